@@ -111,7 +111,7 @@ void CommandCycle(benchmark::State& state) {
   for (auto _ : state) {
     interpreter.Run(container, testing::kTestPackagePath);
   }
-  if (!host.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
+  if (!host.messageBox.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
       !engine.store.Exists(Constant(kConstantsUsed - 1))) {
     state.SkipWithError("the script did not run to its end");
   }

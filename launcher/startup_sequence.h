@@ -8,6 +8,9 @@
 
 #include "launcher/launch_facts.h"
 #include "launcher/startup_host.h"
+#include "system/file_system.h"
+#include "system/message_box.h"
+#include "system/system_facts.h"
 
 namespace corvane {
 
@@ -34,6 +37,9 @@ public:
 
 struct TStartupParts {
   TStartupHost& host;
+  TFileSystem& files;
+  TSystemFacts& facts;
+  TMessageBox& messageBox;
   TMessageTable& messages;
   TDialogPreloader& dialogs;
   // Runs the script; returns the exit code it set.
@@ -58,9 +64,12 @@ private:
   void LoadMessageFile();
   std::string Caption() const;
   void Fail(int message, bool owned, const std::string& detail = {});
+  // An error box; owned: by the preparation window, while it is shown.
+  void ShowError(const std::string& text, bool owned);
 
   TStartupParts parts_;
   TLaunchFacts facts_;
+  TPreparationWindows* shownWindows_ = nullptr;
 };
 
 // "C:\a\setup.exe" -> folder "C:\a\", base name "setup".

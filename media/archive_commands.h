@@ -3,7 +3,7 @@
 
 #include "actions/program_runner.h"
 #include "media/archive_library.h"
-#include "media/media_files.h"
+#include "system/file_system.h"
 #include "script/worker.h"
 
 namespace corvane {
@@ -14,7 +14,7 @@ class TCommandTable;
 // command table they are registered in.
 struct TArchiveCommandServices {
   TArchiveLibrary& library;
-  TMediaFiles& files;
+  TFileSystem& files;
   TWorkerThreads& workers;
   TProgramRunner& programs;
 };

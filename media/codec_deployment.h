@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/shell_folders.h"
+
 namespace corvane {
 
 struct TCodecFile {
@@ -23,8 +25,6 @@ inline constexpr std::array<TCodecFile, 7> kCodecFiles = {{
     {"CODECSWAP", "Codecs\\Swap.dll"},
     {"FORMAT7Z", "Formats\\7z.dll"},
 }};
-
-enum class TShellFolder { LocalAppData, AppData, Desktop };
 
 class TCodecDeploymentHost {
 public:

@@ -44,7 +44,7 @@ void InjectOverrides(TVariableStore& store, const std::vector<std::pair<std::str
 std::string PatchPathOf(std::string_view packagePath);
 
 struct TSetupInitParts {
-  TSetupSystem& system;
+  TSetupSystem system;
   TProductStart& product;
   TLanguageChooser* language = nullptr;  // none: LANGUAGE stays empty
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/tests/fake_system_queries.h"
+#include "tests/fakes/fake_case_mapping.h"
+#include "tests/fakes/fake_file_system.h"
+#include "tests/fakes/fake_system_facts.h"
 
 namespace corvane {
 namespace {
@@ -19,7 +21,7 @@ class ParseStringTest : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseStringTest, SplitsIntoTwoParts) {
   const TParseCase& c = GetParam();
-  const testing::TFakeSystemQueries caseMapping;
+  const test::TFakeCaseMapping caseMapping;
   EXPECT_EQ(ParseString(c.source, c.pattern, c.mode, c.ignoreCase, caseMapping), c.expected)
       << "'" << c.source << "' '" << c.pattern << "' mode " << c.mode;
 }
@@ -69,7 +71,7 @@ class ReplaceStringTest : public ::testing::TestWithParam<TReplaceCase> {};
 
 TEST_P(ReplaceStringTest, ReplacesOccurrences) {
   const TReplaceCase& c = GetParam();
-  const testing::TFakeSystemQueries caseMapping;
+  const test::TFakeCaseMapping caseMapping;
   EXPECT_EQ(ReplaceString(c.value, c.find, c.replacement, c.ignoreCase, c.replaceAll, caseMapping), c.expected)
       << "'" << c.value << "' '" << c.find << "' -> '" << c.replacement << "'";
 }

@@ -10,14 +10,10 @@
 #include "launcher/script_container.h"
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
-#include "platform/actions/windows_system_queries.h"
 #include "platform/installer/win_installer_api.h"
 #include "platform/launcher/language_dialog.h"
-#include "platform/launcher/win_text_files.h"
-#include "platform/launcher/windows_setup_system.h"
 #include "platform/media/kel_archive_library.h"
 #include "platform/media/windows_archive_commands.h"
-#include "platform/windows_script_host.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/interpreter.h"
@@ -38,35 +34,32 @@ TStartOptions StartOptionsOf(const TCommandLine& line) {
 
 }  // namespace
 
-int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages) {
+int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages,
+              TWindowsSystem& system) {
   TEngineContext engine(StartOptionsOf(facts.commandLine));
   engine.messages = messages;
-  TWindowsScriptHost host;
-  TWindowsSystemQueries systemQueries;
-  TStringCommandServices stringServices{systemQueries};
+  TStringCommandServices stringServices{system.letterCase, system.files, system.facts};
   TCommandTable commands;
   RegisterCoreCommands(commands);
-  TWindowsArchiveCommands archiveCommands(commands);
+  TWindowsArchiveCommands archiveCommands(commands, system.files);
   RegisterStringCommands(commands, stringServices);
   TUnavailableMediaStep mediaStep;
   RegisterDeferredChangeCommands(commands, mediaStep);
-  TWindowsSetupSystem setupSystem(facts);
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
-  TProductInstance instance(setupSystem, installer, features);
+  TProductInstance instance(system.SetupSystem(), installer, features);
   RegisterFeatureCommands(commands, features);
   RegisterInstanceCommands(commands, instance);
-  TWinTextFiles files;
-  TSetupTranslator translator(files, {facts.workFolder, container.Sections().title}, messages);
+  TSetupTranslator translator(system.files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
   // A maintenance run takes the language its product recorded in its cache.
   TSetupLanguageChooser chooser(
-      files, languagePrompt,
+      system.files, languagePrompt,
       {facts.workFolder, facts.baseName, [&](TRunContext& run) { return instance.MaintenanceFolder(run); }},
       UserDefaultLanguage());
-  TSetupInit initialiser({.system = setupSystem, .product = instance, .language = &chooser});
+  TSetupInit initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator;
-  TInterpreter interpreter(engine, host, commands,
+  TInterpreter interpreter(engine, system.ScriptHost(), commands,
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,
                             .hooks = {&instance}});
   return interpreter.Run(container, facts.packagePath);

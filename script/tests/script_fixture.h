@@ -79,8 +79,8 @@ public:
   std::string Trace() const { return engine.store.Find("TRACE").value_or(""); }
   // The message of the one runtime error box, or empty.
   std::string ErrorShown() const {
-    for (const TFakeHost::TBox& box : host.boxes) {
-      if (box.style == kBoxIconError) {
+    for (const test::TFakeMessageBox::TBox& box : host.messageBox.boxes) {
+      if (box.style == kErrorBox) {
         return box.text;
       }
     }

@@ -32,10 +32,10 @@ struct TStartRun {
     runner.commands.Register("Snapshot", [this](TRunContext& run) {
       if (!firstSeen) firstSeen = run.Store().Variables();
     });
-    runner.system.registry[{TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
-                            "RegisteredOwner"}] = "Jo Owner";
-    runner.system.registry[{TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
-                            "RegisteredOrganization"}] = "Owner Org";
+    runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
+                            "RegisteredOwner", TRegistryValue::String("Jo Owner"));
+    runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
+                            "RegisteredOrganization", TRegistryValue::String("Owner Org"));
   }
   int Run(std::vector<TLine> lines = {{"Snapshot", {}}}, TContainerSections sections = Product()) {
     return runner.Run(lines, std::move(sections));
@@ -134,9 +134,9 @@ TEST(SetupInit, PredefinedValues) {
 
 TEST(SetupInit, RegisteredOwnerComesFromTheFamilysKey) {
   TStartRun start;
-  start.runner.system.ntFamily = false;
-  start.runner.system.registry[{TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
-                                "RegisteredOwner"}] = "Old Owner";
+  start.runner.system.facts.ntFamily = false;
+  start.runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
+                                "RegisteredOwner", TRegistryValue::String("Old Owner"));
   start.Run();
   EXPECT_EQ(start.Seen("USERNAME"), "Old Owner");
   EXPECT_EQ(start.Seen("USERCOMPANY"), "");
@@ -149,8 +149,8 @@ TEST(SetupInit, AllUsersOnlyForAnAdministratorOfTheNtFamily) {
   } cases[] = {{true, true, "TRUE"}, {true, false, "FALSE"}, {false, true, "FALSE"}};
   for (const Case& c : cases) {
     TStartRun start;
-    start.runner.system.ntFamily = c.nt;
-    start.runner.system.administrator = c.administrator;
+    start.runner.system.facts.ntFamily = c.nt;
+    start.runner.system.facts.administrator = c.administrator;
     start.Run();
     EXPECT_EQ(start.Seen("ALLUSERS"), c.allUsers) << c.nt << c.administrator;
   }
@@ -174,16 +174,16 @@ public:
   std::optional<std::string> msiFileAtPatch;
   std::size_t activationsAtPatch = 99;
   std::size_t runValuesDeletedAtPatch = 99;
-  const std::vector<TFakeSetupSystem::TRunValue>* deleted = nullptr;
+  const std::vector<test::TFakeRegistry::TDeletion>* deleted = nullptr;
 };
 
 TEST(SetupInit, StepsRunInTheirOrder) {
   TScriptRunner runner({.overrides = {{"TARGETDIR", "C:\\Override\\"}}});
   TOrderWatchingProduct product;
-  product.deleted = &runner.system.runValuesDeleted;
+  product.deleted = &runner.system.registry.deletions;
   TFakeChooser chooser("Deutsch");
   TSetupInit initialiser({.system = runner.system, .product = product, .language = &chooser});
-  runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+  runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
   runner.engine.deferred.shortcutTexts.push_back({"D", "N", "T"});
   runner.engine.deferred.progIdTexts.push_back({"W", "P", "D"});
   TContainerSections sections = Product();
@@ -222,11 +222,11 @@ TEST(SetupInit, WithoutPackageOrPatchNothingRuns) {
   } cases[] = {{true, false, 3}, {false, true, 3}, {false, false, 0}};
   for (const Case& c : cases) {
     TStartRun start;
-    start.runner.system.files.clear();
-    if (c.package) start.runner.system.files[testing::kTestPackagePath] = "";
-    if (c.patch) start.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+    start.runner.system.files.files.clear();
+    if (c.package) start.runner.system.files.files[testing::kTestPackagePath] = "";
+    if (c.patch) start.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
     EXPECT_EQ(start.Run({{"Terminate with Exit Code", {"3"}}}), c.exitCode) << c.package << c.patch;
-    EXPECT_EQ(start.runner.host.boxes.size(), 0u);
+    EXPECT_EQ(start.runner.host.messageBox.boxes.size(), 0u);
   }
 }
 
@@ -252,7 +252,7 @@ TEST(SetupInit, LanguageChoice) {
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     EXPECT_EQ(interpreter.Run(container, testing::kTestPackagePath), c.exitCode);
     EXPECT_EQ(runner.Value("SEEN"), c.language);
-    EXPECT_TRUE(runner.host.boxes.empty());
+    EXPECT_TRUE(runner.host.messageBox.boxes.empty());
   }
 }
 
@@ -289,15 +289,16 @@ TEST(SetupInit, SelfExtractorPathAndFileInLowerCase) {
 TEST(SetupInit, ResumeEntryIsRemovedFromBothRoots) {
   TStartRun start;
   start.Run();
-  using TRunValue = TFakeSetupSystem::TRunValue;
-  EXPECT_EQ(start.runner.system.runValuesDeleted,
-            (std::vector<TRunValue>{{TRegistryRoot::CurrentUser, "C0FFEE42"}, {TRegistryRoot::LocalMachine, "C0FFEE42"}}));
+  using TDeletion = test::TFakeRegistry::TDeletion;
+  EXPECT_EQ(start.runner.system.registry.deletions,
+            (std::vector<TDeletion>{{TRegistryRoot::CurrentUser, kRunKey, "C0FFEE42"},
+                                    {TRegistryRoot::LocalMachine, kRunKey, "C0FFEE42"}}));
 
   TStartRun withoutCode;
   TContainerSections sections = Product();
   sections.productCode.clear();
   withoutCode.Run({{"Snapshot", {}}}, sections);
-  EXPECT_TRUE(withoutCode.runner.system.runValuesDeleted.empty());
+  EXPECT_TRUE(withoutCode.runner.system.registry.deletions.empty());
 }
 
 class TThrowingProduct : public TFakeProductStart {
@@ -322,7 +323,7 @@ TEST(SetupInit, EarlyErrorsEscapeLaterOnesAreLineZero) {
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     if (early) {
       EXPECT_THROW(interpreter.Run(container, testing::kTestPackagePath), std::runtime_error);
-      EXPECT_TRUE(runner.host.boxes.empty());
+      EXPECT_TRUE(runner.host.messageBox.boxes.empty());
     } else {
       EXPECT_EQ(interpreter.Run(container, testing::kTestPackagePath), 0);
       EXPECT_EQ(runner.ErrorShown(), testing::RuntimeError(0, "component table damaged"));
