@@ -21,7 +21,7 @@
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/interpreter.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/validation/validator.h"
 
 namespace corvane {
@@ -64,7 +64,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       files, languagePrompt,
       {facts.workFolder, facts.baseName, [&](TRunContext& run) { return instance.MaintenanceFolder(run); }},
       UserDefaultLanguage());
-  TSetupInit initialiser({.system = setupSystem, .product = instance, .language = &chooser});
+  TEngineRunInitialiser initialiser({.system = setupSystem, .product = instance, .language = &chooser});
   TContainerValidator validator;
   TInterpreter interpreter(engine, host, commands,
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,

@@ -10,7 +10,7 @@
 
 #include "launcher/script_container.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/setup_system.h"
 #include "script/text_rules.h"
 
