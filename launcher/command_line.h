@@ -19,8 +19,16 @@ struct TCommandLine {
   std::string argumentsText;       // CMDLINE: the raw line less the program path
 };
 
-// Arguments as the C runtime splits them, without the program (argv[1..]).
+// The raw command line's words, the program first, split as administrators
+// write them: blanks separate, double quotes group and are removed, and a
+// backslash is an ordinary character, so TARGETDIR="C:\My App\" /s is two
+// arguments after the program.
+std::vector<std::string> SplitCommandLine(std::string_view rawCommandLine);
+
+// arguments: the words after the program.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string_view rawCommandLine);
+// The raw command line split, then parsed.
+TCommandLine ParseCommandLine(std::string_view rawCommandLine);
 
 // The raw command line without its program path.
 std::string ArgumentsText(std::string_view rawCommandLine);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "launcher/file_version.h"
 #include "launcher/work_folder.h"
@@ -31,7 +30,6 @@ public:
   virtual void RestrictToFirstProcessor() = 0;
   virtual std::string EnginePath() = 0;
   virtual std::string TemporaryFolder() = 0;  // with a trailing backslash, created when missing
-  virtual std::vector<std::string> Arguments() = 0;  // without the program
   virtual std::string RawCommandLine() = 0;
   virtual std::optional<TFileVersion> CommonControlsVersion() = 0;
 

@@ -62,7 +62,7 @@ int TStartupSequence::Run() {
   facts_.temporaryFolder = host.TemporaryFolder();
   LoadMessageFile();
   facts_.setupResource = facts_.engineFolder + facts_.baseName + ".res";
-  facts_.commandLine = ParseCommandLine(host.Arguments(), host.RawCommandLine());
+  facts_.commandLine = ParseCommandLine(host.RawCommandLine());
 
   if (CommonControlsTooOld(host.CommonControlsVersion())) {
     Fail(kMessageOldCommonControls, false);

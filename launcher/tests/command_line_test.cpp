@@ -45,5 +45,36 @@ TEST(CommandLine, ArgumentsTextDropsTheProgramPath) {
   for (const Case& c : cases) EXPECT_EQ(ArgumentsText(c.raw), c.expected) << c.raw;
 }
 
+TEST(CommandLine, SplitsTheRawLineQuotesGroupingBackslashesPlain) {
+  using TWords = std::vector<std::string>;
+  struct Case {
+    const char* raw;
+    TWords words;
+  } cases[] = {
+      {R"(setup.exe TARGETDIR="C:\My App\" /s)", {"setup.exe", R"(TARGETDIR=C:\My App\)", "/s"}},
+      {R"("C:\My Setups\setup.exe" /s)", {R"(C:\My Setups\setup.exe)", "/s"}},
+      {R"(setup.exe "TARGETDIR=C:\My App\")", {"setup.exe", R"(TARGETDIR=C:\My App\)"}},
+      {R"(setup.exe \\server\share\ a\"b)", {"setup.exe", R"(\\server\share\)", R"(a\b)"}},
+      {"setup.exe  \t /s\t-l=x  ", {"setup.exe", "/s", "-l=x"}},
+      {R"(setup.exe "" x)", {"setup.exe", "", "x"}},
+      {R"(setup.exe a"b c"d)", {"setup.exe", "ab cd"}},
+      {R"(setup.exe "unclosed /s)", {"setup.exe", "unclosed /s"}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.raw), c.words) << c.raw;
+}
+
+// The engine's own split: a closing backslash before a quote keeps /s.
+TEST(CommandLine, ParsesTheRawLineWithoutTheProgram) {
+  TCommandLine line = ParseCommandLine(R"("C:\My Setups\setup.exe" TARGETDIR="C:\My App\" /s /k=Key)");
+  EXPECT_TRUE(line.silent);
+  ASSERT_EQ(line.overrides.size(), 1u);
+  EXPECT_EQ(line.overrides[0], (std::pair<std::string, std::string>{"TARGETDIR", R"(C:\My App\)"}));
+  EXPECT_EQ(line.archiveKey, "Key");
+  EXPECT_EQ(line.argumentsText, R"(TARGETDIR="C:\My App\" /s /k=Key)");
+  EXPECT_FALSE(ParseCommandLine("/s").silent);  // the program's own name is no option
+}
+
 }  // namespace
 }  // namespace corvane

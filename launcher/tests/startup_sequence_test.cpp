@@ -48,7 +48,7 @@ class TFakeHost : public TStartupHost {
 public:
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
-  std::vector<std::string> arguments;
+  std::string rawCommandLine = "demo.exe";
   std::optional<TFileVersion> commonControls = TFileVersion{6, 10, 0, 0};
   bool extractionWorks = true;
   std::vector<TBox> boxes;
@@ -58,8 +58,7 @@ public:
   void RestrictToFirstProcessor() override { log.push_back("affinity"); }
   std::string EnginePath() override { return "C:\\Setups\\demo.exe"; }
   std::string TemporaryFolder() override { return "C:\\Temp\\"; }
-  std::vector<std::string> Arguments() override { return arguments; }
-  std::string RawCommandLine() override { return "demo.exe"; }
+  std::string RawCommandLine() override { return rawCommandLine; }
   std::optional<TFileVersion> CommonControlsVersion() override { return commonControls; }
   std::unique_ptr<TPreparationWindows> ShowPreparation(const std::string& splash, const TMessageTable&) override {
     log.push_back("splash " + splash);
@@ -189,7 +188,7 @@ TEST(StartupSequence, FailuresEndWithTheirCodesAndMessages) {
 TEST(StartupSequence, SilentRunShowsNothing) {
   TStartupFixture f;
   f.host.AddCompleteSetup();
-  f.host.arguments = {"/S"};
+  f.host.rawCommandLine = "demo.exe /S";
   f.host.files.erase("C:\\Setups\\demo.msi");
   EXPECT_EQ(f.Run(), kExitNoPackage);
   EXPECT_TRUE(f.host.boxes.empty());

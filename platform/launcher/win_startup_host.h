@@ -16,7 +16,6 @@ public:
   void RestrictToFirstProcessor() override;
   std::string EnginePath() override;
   std::string TemporaryFolder() override;
-  std::vector<std::string> Arguments() override;
   std::string RawCommandLine() override;
   std::optional<TFileVersion> CommonControlsVersion() override;
   std::unique_ptr<TPreparationWindows> ShowPreparation(const std::string& splashPicture,
