@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "script/engine_context.h"
+
 namespace corvane {
 namespace {
 
@@ -89,6 +91,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::st
     }
   }
   return line;
+}
+
+TStartOptions StartOptionsOf(const TCommandLine& line) {
+  return {.silent = line.silent,
+          .selfExtractorPath = line.selfExtractorPath,
+          .logPath = line.logPath,
+          .cachedSetupFolder = line.cachedSetupFolder,
+          .archiveKey = line.archiveKey,
+          .argumentsText = line.argumentsText,
+          .overrides = line.overrides};
 }
 
 }  // namespace corvane

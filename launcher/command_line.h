@@ -9,6 +9,8 @@
 
 namespace corvane {
 
+struct TStartOptions;
+
 struct TCommandLine {
   bool silent = false;
   std::string selfExtractorPath;   // /m=
@@ -29,6 +31,9 @@ std::vector<std::string> SplitCommandLine(std::string_view rawCommandLine);
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string_view rawCommandLine);
 // The raw command line split, then parsed.
 TCommandLine ParseCommandLine(std::string_view rawCommandLine);
+
+// What the run takes from the command line: every option and the overrides.
+TStartOptions StartOptionsOf(const TCommandLine& line);
 
 // The raw command line without its program path.
 std::string ArgumentsText(std::string_view rawCommandLine);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "script/engine_context.h"
+
 namespace corvane {
 namespace {
 
@@ -74,6 +76,22 @@ TEST(CommandLine, ParsesTheRawLineWithoutTheProgram) {
   EXPECT_EQ(line.archiveKey, "Key");
   EXPECT_EQ(line.argumentsText, R"(TARGETDIR="C:\My App\" /s /k=Key)");
   EXPECT_FALSE(ParseCommandLine("/s").silent);  // the program's own name is no option
+}
+
+// The cached-setup folder and the archive key wait in the run's context for
+// Apply Changes and the media archives.
+TEST(CommandLine, EveryOptionReachesTheRun) {
+  const TEngineContext engine(StartOptionsOf(
+      ParseCommandLine(R"(setup.exe /S /l=C:\Log.TXT /m=C:\Sfx.EXE /p="D:\My Cache\" /k=PassWord NAME=v)")));
+  const TStartOptions& options = engine.options;
+  EXPECT_TRUE(options.silent);
+  EXPECT_TRUE(engine.flags.silent);
+  EXPECT_EQ(options.logPath, "c:\\log.txt");
+  EXPECT_EQ(options.selfExtractorPath, "c:\\sfx.exe");
+  EXPECT_EQ(options.cachedSetupFolder, "d:\\my cache\\");
+  EXPECT_EQ(options.archiveKey, "PassWord");
+  EXPECT_EQ(options.argumentsText, R"(/S /l=C:\Log.TXT /m=C:\Sfx.EXE /p="D:\My Cache\" /k=PassWord NAME=v)");
+  EXPECT_EQ(options.overrides, (std::vector<std::pair<std::string, std::string>>{{"NAME", "v"}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "actions/unavailable_media_step.h"
 #include "dialogs/feature_commands.h"
 #include "installer/product_instance.h"
+#include "launcher/command_line.h"
 #include "launcher/language_choice.h"
 #include "launcher/message_table.h"
 #include "launcher/script_container.h"
@@ -31,10 +32,6 @@ class TContainerValidator : public TScriptValidator {
 public:
   bool Validate(const TScriptContainer& container) override { return ValidateScript(container).Ok(); }
 };
-
-TStartOptions StartOptionsOf(const TCommandLine& line) {
-  return {line.silent, line.selfExtractorPath, line.logPath, line.argumentsText, line.overrides};
-}
 
 }  // namespace
 
