@@ -9,8 +9,8 @@
 
 #include "dialogs/feature_model.h"
 #include "installer/installer_api.h"
+#include "script/run_initialiser.h"
 #include "script/run_services.h"
-#include "script/setup_init.h"
 #include "script/setup_system.h"
 
 namespace corvane {

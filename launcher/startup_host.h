@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "launcher/file_version.h"
 #include "system/message_box.h"
@@ -30,7 +29,6 @@ public:
   virtual ~TStartupHost() = default;
 
   virtual void RestrictToFirstProcessor() = 0;
-  virtual std::vector<std::string> Arguments() = 0;  // without the program
   virtual std::string RawCommandLine() = 0;
   virtual std::optional<TFileVersion> CommonControlsVersion() = 0;
 

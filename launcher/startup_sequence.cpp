@@ -74,7 +74,7 @@ int TStartupSequence::Run() {
   files.CreateFolder(facts_.temporaryFolder);
   LoadMessageFile();
   facts_.setupResource = facts_.engineFolder + facts_.baseName + ".res";
-  facts_.commandLine = ParseCommandLine(host.Arguments(), host.RawCommandLine());
+  facts_.commandLine = ParseCommandLine(host.RawCommandLine());
 
   if (CommonControlsTooOld(host.CommonControlsVersion())) {
     Fail(kMessageOldCommonControls, false);

@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"abcdef", "2", 2, false, {"ab", "cdef"}}, TParseCase{"abcdef", "0", 2, false, {"", "abcdef"}},
         TParseCase{"abcdef", "9", 2, false, {"abcdef", ""}}, TParseCase{"abcdef", "-1", 2, false, {"", "abcdef"}},
         TParseCase{"abcdef", "2", 3, false, {"abcd", "ef"}}, TParseCase{"abcdef", "0", 3, false, {"abcdef", ""}},
-        TParseCase{"abcdef", "6", 3, false, {"", "abcdef"}}, TParseCase{"abcdef", "9", 3, false, {"", "abcdef"}},
+        TParseCase{"abcdef", "9", 3, false, {"", "abcdef"}}, TParseCase{"abcdef", "-1", 3, false, {"abcdef", ""}},
+        // Counting back to the very start splits nothing.
+        TParseCase{"abcdef", "6", 3, false, {"", ""}}, TParseCase{"abcdef", "+6", 3, false, {"", ""}},
+        TParseCase{"", "0", 3, false, {"", ""}}, TParseCase{"a", "1", 3, true, {"", ""}},
         // A count that is not a whole number, and modes without a meaning, split nothing.
         TParseCase{"abcdef", "x", 2, false, {"", ""}}, TParseCase{"abcdef", "", 3, false, {"", ""}},
         TParseCase{"abcdef", "99999999999", 2, false, {"", ""}}, TParseCase{"a=b", "=", 4, false, {"", ""}},

@@ -70,7 +70,7 @@ struct TInstanceRun {
   NiceMock<test::TMockInstallerApi> installer;
   TFeatureModel model;
   TProductInstance instance{runner.system, installer, model};
-  TSetupInit initialiser{{.system = runner.system, .product = instance}};
+  TEngineRunInitialiser initialiser{{.system = runner.system, .product = instance}};
   std::optional<std::vector<TVariable>> firstSeen;
 };
 

@@ -86,7 +86,7 @@ public:
   TScriptedPrompt prompt;
   TSetupTranslator translator;
   TSetupLanguageChooser chooser;
-  TSetupInit initialiser;
+  TEngineRunInitialiser initialiser;
 };
 
 TLine NoteLanguage() { return {"Note Language", {}}; }

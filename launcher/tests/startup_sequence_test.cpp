@@ -47,14 +47,13 @@ private:
 
 class TFakeHost : public TStartupHost {
 public:
-  std::vector<std::string> arguments;
+  std::string rawCommandLine = "demo.exe";
   std::optional<TFileVersion> commonControls = TFileVersion{6, 10, 0, 0};
   bool extractionWorks = true;
   std::vector<std::string> log;
 
   void RestrictToFirstProcessor() override { log.push_back("affinity"); }
-  std::vector<std::string> Arguments() override { return arguments; }
-  std::string RawCommandLine() override { return "demo.exe"; }
+  std::string RawCommandLine() override { return rawCommandLine; }
   std::optional<TFileVersion> CommonControlsVersion() override { return commonControls; }
   std::unique_ptr<TPreparationWindows> ShowPreparation(const std::string& splash, const TMessageTable&) override {
     log.push_back("splash " + splash);
@@ -173,7 +172,7 @@ TEST(StartupSequence, FailuresEndWithTheirCodesAndMessages) {
 TEST(StartupSequence, SilentRunShowsNothing) {
   TStartupFixture f;
   f.AddCompleteSetup();
-  f.host.arguments = {"/S"};
+  f.host.rawCommandLine = "demo.exe /S";
   f.files.files.erase("C:\\Setups\\demo.msi");
   EXPECT_EQ(f.Run(), kExitNoPackage);
   EXPECT_TRUE(f.messageBox.boxes.empty());

@@ -5,6 +5,7 @@
 #include "actions/unavailable_media_step.h"
 #include "dialogs/feature_commands.h"
 #include "installer/product_instance.h"
+#include "launcher/command_line.h"
 #include "launcher/language_choice.h"
 #include "launcher/message_table.h"
 #include "launcher/script_container.h"
@@ -17,7 +18,7 @@
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/interpreter.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/validation/validator.h"
 
 namespace corvane {
@@ -27,10 +28,6 @@ class TContainerValidator : public TScriptValidator {
 public:
   bool Validate(const TScriptContainer& container) override { return ValidateScript(container).Ok(); }
 };
-
-TStartOptions StartOptionsOf(const TCommandLine& line) {
-  return {line.silent, line.selfExtractorPath, line.logPath, line.argumentsText, line.overrides};
-}
 
 }  // namespace
 
@@ -57,7 +54,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       system.files, languagePrompt,
       {facts.workFolder, facts.baseName, [&](TRunContext& run) { return instance.MaintenanceFolder(run); }},
       UserDefaultLanguage());
-  TSetupInit initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
+  TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator;
   TInterpreter interpreter(engine, system.ScriptHost(), commands,
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,

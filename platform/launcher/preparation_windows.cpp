@@ -65,6 +65,64 @@ void Paint(HWND window) {
   if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// The preparation window: icon, the "preparing" text and the progress bar.
+class TSetupInit {
+public:
+  TSetupInit(const std::optional<TRect>& splashRect, const TMessageTable& messages, TSize screen) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;  // no system buttons
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+    const TSize size{frame.right - frame.left, frame.bottom - frame.top};
+    TRect rect = splashRect ? PlaceBesideSplash(*splashRect, size, screen) : CentredOnScreen(size, screen);
+    window_.reset(CreateWindowExA(WS_EX_DLGMODALFRAME, kInitClass, messages.Text(kMessageWizard).c_str(), style,
+                                  rect.left, rect.top, rect.width, rect.height, nullptr, nullptr, instance, nullptr));
+    if (!window_) return;
+
+    HDC screenDc = GetDC(nullptr);
+    font_.reset(CreateFontA(-MulDiv(8, GetDeviceCaps(screenDc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH, "Tahoma"));
+    ReleaseDC(nullptr, screenDc);
+
+    HWND icon = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 16, 16, 32, 32,
+                                window_.get(), nullptr, instance, nullptr);
+    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_INFORMATION)), 0);
+    HWND label = CreateWindowExA(0, "STATIC", messages.Text(kMessagePreparing).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                 56, 16, 297, 33, window_.get(), nullptr, instance, nullptr);
+    SetWindowTextA(label, messages.Text(kMessagePreparing).c_str());
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    progress_ = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, 16, 56, 337, 17, window_.get(),
+                                nullptr, instance, nullptr);
+    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    Paint(window_.get());
+  }
+
+  ~TSetupInit() {
+    if (window_) ShowWindow(window_.get(), SW_HIDE);
+  }
+
+  HWND Handle() const { return window_.get(); }
+
+  void SetProgress(int minimum, int maximum, int position) {
+    if (!progress_) return;
+    SendMessageA(progress_, PBM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
+    SendMessageA(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    Paint(window_.get());
+  }
+
+  void StepProgress() {
+    if (!progress_) return;
+    SendMessageA(progress_, PBM_DELTAPOS, 1, 0);
+    Paint(window_.get());
+  }
+
+private:
+  TGdiObject font_;
+  TWindow window_;
+  HWND progress_ = nullptr;  // a child of window_
+};
+
 class TWinPreparationWindows : public TPreparationWindows {
 public:
   TWinPreparationWindows(const std::string& splashPicture, const TMessageTable& messages, void** owner)
@@ -93,53 +151,20 @@ public:
       }
     }
 
-    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;  // no system buttons
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-    const TSize size{frame.right - frame.left, frame.bottom - frame.top};
-    TRect rect = splashRect ? PlaceBesideSplash(*splashRect, size, screen) : CentredOnScreen(size, screen);
-    init_.reset(CreateWindowExA(WS_EX_DLGMODALFRAME, kInitClass, messages.Text(kMessageWizard).c_str(), style,
-                                rect.left, rect.top, rect.width, rect.height, nullptr, nullptr, instance, nullptr));
-    if (!init_) return;
-
-    HDC screenDc = GetDC(nullptr);
-    font_.reset(CreateFontA(-MulDiv(8, GetDeviceCaps(screenDc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH, "Tahoma"));
-    ReleaseDC(nullptr, screenDc);
-
-    HWND icon = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 16, 16, 32, 32,
-                                init_.get(), nullptr, instance, nullptr);
-    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_INFORMATION)), 0);
-    HWND label = CreateWindowExA(0, "STATIC", messages.Text(kMessagePreparing).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                 56, 16, 297, 33, init_.get(), nullptr, instance, nullptr);
-    SetWindowTextA(label, messages.Text(kMessagePreparing).c_str());
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
-    progress_ = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, 16, 56, 337, 17, init_.get(),
-                                nullptr, instance, nullptr);
-    ShowWindow(init_.get(), SW_SHOWNORMAL);
-    Paint(init_.get());
-    *owner_ = init_.get();
+    init_.emplace(splashRect, messages, screen);
+    if (init_->Handle()) *owner_ = init_->Handle();
   }
 
   ~TWinPreparationWindows() override {
     *owner_ = nullptr;
-    if (init_) ShowWindow(init_.get(), SW_HIDE);
     init_.reset();
     if (splash_) ShowWindow(splash_.get(), SW_HIDE);
   }
 
-  void SetProgress(int minimum, int maximum, int position) override {
-    if (!progress_) return;
-    SendMessageA(progress_, PBM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
-    SendMessageA(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    Paint(init_.get());
-  }
+  void SetProgress(int minimum, int maximum, int position) override { init_->SetProgress(minimum, maximum, position); }
 
   void StepProgress() override {
-    if (!progress_) return;
-    SendMessageA(progress_, PBM_DELTAPOS, 1, 0);
-    Paint(init_.get());
+    init_->StepProgress();
     Paint(splash_.get());
   }
 
@@ -147,10 +172,8 @@ private:
   void** owner_;
   TSystemLibrary commonControls_{"comctl32.dll", TSystemLibrary::TLookup::Manifest};
   TGdiObject picture_;
-  TGdiObject font_;
   TWindow splash_;
-  TWindow init_;
-  HWND progress_ = nullptr;  // a child of init_
+  std::optional<TSetupInit> init_;
 };
 
 }  // namespace

@@ -15,12 +15,6 @@ void TWinStartupHost::RestrictToFirstProcessor() {
   }
 }
 
-std::vector<std::string> TWinStartupHost::Arguments() {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
-  return arguments;
-}
-
 std::string TWinStartupHost::RawCommandLine() { return GetCommandLineA(); }
 
 std::optional<TFileVersion> TWinStartupHost::CommonControlsVersion() {

@@ -13,7 +13,6 @@ public:
   explicit TWinStartupHost(TExtractor extractor) : extractor_(std::move(extractor)) {}
 
   void RestrictToFirstProcessor() override;
-  std::vector<std::string> Arguments() override;
   std::string RawCommandLine() override;
   std::optional<TFileVersion> CommonControlsVersion() override;
   std::unique_ptr<TPreparationWindows> ShowPreparation(const std::string& splashPicture,

@@ -17,7 +17,7 @@
 #include "script/engine_context.h"
 #include "script/interpreter.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/tests/fake_setup_system.h"
 
 namespace corvane {
@@ -119,7 +119,7 @@ protected:
   TCommandTable commands;
   testing::TFakeSetupSystem system;
   testing::TFakeProductStart product;
-  TSetupInit initialiser{{.system = system, .product = product}};
+  TEngineRunInitialiser initialiser{{.system = system, .product = product}};
 };
 
 TEST_F(SilentRun, ShowsNoMessageBoxesAndWaitsForWorkers) {

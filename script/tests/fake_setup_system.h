@@ -6,7 +6,7 @@
 
 #include "launcher/script_container.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/setup_system.h"
 #include "tests/fakes/fake_case_mapping.h"
 #include "tests/fakes/fake_file_system.h"

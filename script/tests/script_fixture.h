@@ -11,7 +11,7 @@
 #include "script/engine_context.h"
 #include "script/interpreter.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/tests/fake_host.h"
 #include "script/tests/fake_setup_system.h"
 
@@ -92,7 +92,7 @@ public:
   TCommandTable commands;
   TFakeSetupSystem system;
   TFakeProductStart product;
-  TSetupInit initialiser{{.system = system, .product = product}};
+  TEngineRunInitialiser initialiser{{.system = system, .product = product}};
   TScriptValidator* validator = nullptr;
   TTranslator* translator = nullptr;
   std::vector<TRunHook*> hooks;

@@ -1,4 +1,4 @@
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 
 #include "launcher/script_container.h"
 #include "script/core_commands.h"
@@ -44,7 +44,7 @@ std::string PatchPathOf(std::string_view packagePath) {
   return std::string(hasExtension ? packagePath.substr(0, dot) : packagePath) + ".msp";
 }
 
-void TSetupInit::Prepare(TRunContext& run) {
+void TEngineRunInitialiser::Prepare(TRunContext& run) {
   TVariableStore& store = run.Store();
   const std::string& title = run.Container().Sections().title;
   store.Clear();
@@ -64,7 +64,7 @@ void TSetupInit::Prepare(TRunContext& run) {
   deferred.progIdTexts.clear();
 }
 
-bool TSetupInit::Complete(TRunContext& run) {
+bool TEngineRunInitialiser::Complete(TRunContext& run) {
   TSetupSystem& system = parts_.system;
   const std::string patchPath = PatchPathOf(run.PackagePath());
   const bool havePatch = system.files.FileExists(patchPath);
@@ -97,7 +97,7 @@ bool TSetupInit::Complete(TRunContext& run) {
   return true;
 }
 
-void TSetupInit::DefineInitializationVariables(TRunContext& run, const std::string& owner,
+void TEngineRunInitialiser::DefineInitializationVariables(TRunContext& run, const std::string& owner,
                                                const std::string& company) {
   TVariableStore& store = run.Store();
   TSetupSystem& system = parts_.system;
@@ -149,7 +149,7 @@ void TSetupInit::DefineInitializationVariables(TRunContext& run, const std::stri
   }
 }
 
-void TSetupInit::RemoveResumeEntry(TRunContext& run) {
+void TEngineRunInitialiser::RemoveResumeEntry(TRunContext& run) {
   const std::string name = ResumeValueName(run.Store().Find("PRODUCTCODE").value_or(""));
   if (name.empty()) {
     return;

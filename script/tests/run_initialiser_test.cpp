@@ -1,6 +1,6 @@
 // The start of a run: what the first command finds, and the order in which
 // the start got there.
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ private:
   std::optional<std::string> answer_;
 };
 
-TEST(SetupInit, FirstCommandFindsEveryPredefinedVariableInOrder) {
+TEST(RunInitialiser, FirstCommandFindsEveryPredefinedVariableInOrder) {
   TStartRun start;
   start.Run();
   const std::vector<std::string> expected = {
@@ -83,7 +83,7 @@ TEST(SetupInit, FirstCommandFindsEveryPredefinedVariableInOrder) {
   EXPECT_EQ(start.Names(), expected);
 }
 
-TEST(SetupInit, PredefinedValues) {
+TEST(RunInitialiser, PredefinedValues) {
   TStartRun start({.logPath = "C:\\logs\\setup.log", .argumentsText = "/l=C:\\logs\\setup.log"});
   start.Run();
   const std::pair<const char*, const char*> expected[] = {
@@ -132,7 +132,7 @@ TEST(SetupInit, PredefinedValues) {
   for (const auto& [name, value] : expected) EXPECT_EQ(start.Seen(name), value) << name;
 }
 
-TEST(SetupInit, RegisteredOwnerComesFromTheFamilysKey) {
+TEST(RunInitialiser, RegisteredOwnerComesFromTheFamilysKey) {
   TStartRun start;
   start.runner.system.facts.ntFamily = false;
   start.runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
@@ -142,7 +142,7 @@ TEST(SetupInit, RegisteredOwnerComesFromTheFamilysKey) {
   EXPECT_EQ(start.Seen("USERCOMPANY"), "");
 }
 
-TEST(SetupInit, AllUsersOnlyForAnAdministratorOfTheNtFamily) {
+TEST(RunInitialiser, AllUsersOnlyForAnAdministratorOfTheNtFamily) {
   struct Case {
     bool nt, administrator;
     const char* allUsers;
@@ -177,12 +177,12 @@ public:
   const std::vector<test::TFakeRegistry::TDeletion>* deleted = nullptr;
 };
 
-TEST(SetupInit, StepsRunInTheirOrder) {
+TEST(RunInitialiser, StepsRunInTheirOrder) {
   TScriptRunner runner({.overrides = {{"TARGETDIR", "C:\\Override\\"}}});
   TOrderWatchingProduct product;
   product.deleted = &runner.system.registry.deletions;
   TFakeChooser chooser("Deutsch");
-  TSetupInit initialiser({.system = runner.system, .product = product, .language = &chooser});
+  TEngineRunInitialiser initialiser({.system = runner.system, .product = product, .language = &chooser});
   runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
   runner.engine.deferred.shortcutTexts.push_back({"D", "N", "T"});
   runner.engine.deferred.progIdTexts.push_back({"W", "P", "D"});
@@ -208,14 +208,14 @@ TEST(SetupInit, StepsRunInTheirOrder) {
   EXPECT_EQ(runner.Trace(), "Deutsch C:\\Override\\");
 }
 
-TEST(SetupInit, NoPatchNoPatchPreparation) {
+TEST(RunInitialiser, NoPatchNoPatchPreparation) {
   TStartRun start;
   start.Run();
   EXPECT_EQ(start.runner.product.calls,
             (std::vector<std::string>{"ClearComponents", "DetectInstance", "DefinePredefinedComponent"}));
 }
 
-TEST(SetupInit, WithoutPackageOrPatchNothingRuns) {
+TEST(RunInitialiser, WithoutPackageOrPatchNothingRuns) {
   struct Case {
     bool package, patch;
     int exitCode;
@@ -230,7 +230,7 @@ TEST(SetupInit, WithoutPackageOrPatchNothingRuns) {
   }
 }
 
-TEST(SetupInit, LanguageChoice) {
+TEST(RunInitialiser, LanguageChoice) {
   struct Case {
     std::optional<std::string> answer;
     bool useChooser;
@@ -245,7 +245,7 @@ TEST(SetupInit, LanguageChoice) {
   for (const Case& c : cases) {
     TScriptRunner runner;
     TFakeChooser chooser(c.answer);
-    TSetupInit initialiser({.system = runner.system, .product = runner.product,
+    TEngineRunInitialiser initialiser({.system = runner.system, .product = runner.product,
                             .language = c.useChooser ? &chooser : nullptr});
     const TScriptContainer container(testing::MakeSections(
         {{"Set Variable", {"SEEN", "$LANGUAGE$"}}, {"Terminate with Exit Code", {"5"}}}, Product()));
@@ -256,7 +256,7 @@ TEST(SetupInit, LanguageChoice) {
   }
 }
 
-TEST(SetupInit, OverridesWinAndNewNamesSubstitute) {
+TEST(RunInitialiser, OverridesWinAndNewNamesSubstitute) {
   for (bool silent : {false, true}) {
     TStartRun start({.silent = silent,
                      .overrides = {{"targetdir", "D:\\Mine\\"}, {"Fresh", "new"}, {"FRESH", "newer"}}});
@@ -268,7 +268,7 @@ TEST(SetupInit, OverridesWinAndNewNamesSubstitute) {
   }
 }
 
-TEST(SetupInit, SelfExtractorPathAndFileInLowerCase) {
+TEST(RunInitialiser, SelfExtractorPathAndFileInLowerCase) {
   struct Case {
     std::string path;
     const char* folder;
@@ -286,7 +286,7 @@ TEST(SetupInit, SelfExtractorPathAndFileInLowerCase) {
   }
 }
 
-TEST(SetupInit, ResumeEntryIsRemovedFromBothRoots) {
+TEST(RunInitialiser, ResumeEntryIsRemovedFromBothRoots) {
   TStartRun start;
   start.Run();
   using TDeletion = test::TFakeRegistry::TDeletion;
@@ -313,12 +313,12 @@ public:
   bool failDetection = true;
 };
 
-TEST(SetupInit, EarlyErrorsEscapeLaterOnesAreLineZero) {
+TEST(RunInitialiser, EarlyErrorsEscapeLaterOnesAreLineZero) {
   for (bool early : {true, false}) {
     TScriptRunner runner;
     TThrowingProduct product;
     product.failDetection = early;
-    TSetupInit initialiser({.system = runner.system, .product = product});
+    TEngineRunInitialiser initialiser({.system = runner.system, .product = product});
     const TScriptContainer container(testing::MakeSections({testing::Trace("ran")}, Product()));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     if (early) {
