@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace corvane {
@@ -13,9 +12,5 @@ struct TFileVersion {
   // "major.minor.release.build", the form VERSION holds.
   std::string Text() const;
 };
-
-// Common controls 4.71 and older cannot draw the wizard; a library without a
-// version resource is taken to be new enough.
-bool CommonControlsTooOld(const std::optional<TFileVersion>& version);
 
 }  // namespace corvane

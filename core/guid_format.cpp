@@ -1,4 +1,4 @@
-#include "launcher/guid_format.h"
+#include "core/guid_format.h"
 
 namespace corvane {
 

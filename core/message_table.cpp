@@ -1,15 +1,15 @@
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 
 #include <iterator>
 #include <utility>
 
-#include "launcher/text_lines.h"
+#include "core/text_lines.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kFirstReserved = 91;
-constexpr int kLastReserved = 111;
+constexpr int kFirstReserved = static_cast<int>(TMessage::Reserved91);
+constexpr int kLastReserved = static_cast<int>(TMessage::Reserved111);
 
 // The defaults in message-file order; the reserved entries 91 to 111 are empty.
 constexpr std::string_view kDefaultTexts[] = {
@@ -121,7 +121,8 @@ const std::string& EmptyText() {
 
 TMessageTable::TMessageTable() : texts_(std::begin(kDefaultTexts), std::end(kDefaultTexts)) {}
 
-const std::string& TMessageTable::Text(int number) const {
+const std::string& TMessageTable::Text(TMessage message) const {
+  const int number = static_cast<int>(message);
   if (number < 1 || number > kCount) {
     return EmptyText();
   }
@@ -141,7 +142,7 @@ std::string WizardCaption(const TMessageTable& messages, std::string_view title,
   if (brandOff) {
     return std::string(title);
   }
-  const std::string& wizard = messages.Text(kMessageWizard);
+  const std::string& wizard = messages.Text(TMessage::Wizard);
   return title.empty() ? wizard : std::string(title) + " - " + wizard;
 }
 

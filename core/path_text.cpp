@@ -1,4 +1,4 @@
-#include "actions/path_text.h"
+#include "core/path_text.h"
 
 namespace corvane {
 namespace {

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -82,19 +79,5 @@ private:
   std::unordered_map<std::string, std::size_t> firstGuidLine_;
   std::unordered_map<std::string, std::size_t> headerLineForIndex_;
 };
-
-// Section 10's reading: an optional sign and decimal digits that fit an int.
-std::optional<int> ParseDecimalInteger(std::string_view text);
-
-// Where the image of a PE file ends: the largest raw-data end over its
-// section headers. Empty when the bytes are not a PE file, or one cut short.
-std::optional<std::size_t> FindImageEnd(std::span<const std::uint8_t> file);
-// The bytes after the image end, less a code signature that begins right at
-// the image end or ends at the end of the file (empty view: nothing appended).
-std::optional<std::string_view> AppendedData(std::span<const std::uint8_t> file);
-// The image alone, to append a script to: without whatever followed it (a
-// script, a symbol table, a code signature, whose header entry is cleared).
-// Empty when the bytes are not a PE file, or one cut short.
-std::optional<std::string> ImageWithoutAppendedData(std::string_view file);
 
 }  // namespace corvane

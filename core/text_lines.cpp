@@ -1,9 +1,9 @@
-#include "launcher/text_lines.h"
+#include "core/text_lines.h"
 
 namespace corvane {
 
-std::vector<std::string> SplitTextLines(std::string_view content, std::size_t maxLines) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> SplitTextLineViews(std::string_view content, std::size_t maxLines) {
+  std::vector<std::string_view> lines;
   std::size_t position = 0;
   while (position < content.size() && lines.size() < maxLines) {
     const std::size_t newline = content.find('\n', position);
@@ -12,10 +12,15 @@ std::vector<std::string> SplitTextLines(std::string_view content, std::size_t ma
     if (line.ends_with('\r')) {
       line.remove_suffix(1);
     }
-    lines.emplace_back(line);
+    lines.push_back(line);
     position = stop + 1;
   }
   return lines;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view content, std::size_t maxLines) {
+  const std::vector<std::string_view> views = SplitTextLineViews(content, maxLines);
+  return {views.begin(), views.end()};
 }
 
 }  // namespace corvane

@@ -14,5 +14,8 @@ namespace corvane {
 // "a\nb\n" and "a\nb" are both two lines. Reading stops after maxLines.
 std::vector<std::string> SplitTextLines(std::string_view content,
                                         std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+// The same lines as views into content.
+std::vector<std::string_view> SplitTextLineViews(std::string_view content,
+                                                 std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
 }  // namespace corvane

@@ -1,11 +1,11 @@
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 
-#include "launcher/script_container.h"
-#include "script/script_error.h"
+#include "core/script_error.h"
 
 namespace corvane {
 namespace {
@@ -15,6 +15,8 @@ constexpr std::string_view kCrLf = "\r\n";
 TScriptError NotAnInteger(std::string_view text) {
   return TScriptError("'" + std::string(text) + "' is not a valid integer value");
 }
+
+}  // namespace
 
 std::optional<std::int64_t> ParseDecimal64(std::string_view text) {
   std::string_view digits = text;
@@ -33,11 +35,23 @@ std::optional<std::int64_t> ParseDecimal64(std::string_view text) {
   return value;
 }
 
-}  // namespace
+std::optional<int> ParseDecimalInteger(std::string_view text) {
+  const std::optional<std::int64_t> value = ParseDecimal64(text);
+  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*value);
+}
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
   std::ranges::transform(result, result.begin(), AsciiUpper);
+  return result;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string result(text);
+  std::ranges::transform(result, result.begin(), AsciiLower);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,9 @@ namespace corvane {
 inline constexpr std::string_view kNewlineMarker = "$NEWLINE$";
 
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // "TRUE" in any letter case, or exactly "-1".
@@ -36,6 +39,10 @@ std::string NewlineDecode(std::string_view text);
 // Every doubled backslash collapsed into one; a text that began with a
 // doubled backslash keeps one extra in front, so a UNC prefix survives.
 std::string CollapseDoubledBackslashes(std::string_view text);
+
+// An optional sign and decimal digits that fit the type; anything else: none.
+std::optional<int> ParseDecimalInteger(std::string_view text);
+std::optional<std::int64_t> ParseDecimal64(std::string_view text);
 
 // Parameter lines read as decimal integers (an optional sign, then digits):
 // anything else is a script error.

@@ -1,10 +1,10 @@
-#include "media/kel/archive_reader.h"
+#include "kel/archive_reader.h"
 
-#include "media/kel/file_streams.h"
-#include "media/kel/kel_failure.h"
-#include "media/kel/password_source.h"
-#include "media/kel/seven_zip_module.h"
-#include "media/kel/windows_text.h"
+#include "kel/file_streams.h"
+#include "kel/kel_failure.h"
+#include "kel/password_source.h"
+#include "kel/seven_zip_module.h"
+#include "kel/windows_text.h"
 
 namespace corvane::kel {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "media/kel/kel_api.h"
-#include "media/kel/seven_zip.h"
+#include "kel/kel_api.h"
+#include "kel/seven_zip.h"
 
 namespace corvane::kel {
 

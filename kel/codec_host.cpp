@@ -1,6 +1,6 @@
-#include "media/kel/codec_host.h"
+#include "kel/codec_host.h"
 
-#include "media/kel/module_library.h"
+#include "kel/module_library.h"
 
 namespace corvane::kel {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "media/kel/seven_zip.h"
+#include "kel/seven_zip.h"
 
 namespace corvane::kel {
 

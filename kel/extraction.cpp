@@ -1,4 +1,4 @@
-#include "media/kel/extraction.h"
+#include "kel/extraction.h"
 
 #include <map>
 #include <memory>
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "media/kel/archive_reader.h"
-#include "media/kel/file_streams.h"
-#include "media/kel/item_path.h"
-#include "media/kel/kel_failure.h"
-#include "media/kel/password_source.h"
-#include "media/kel/windows_text.h"
+#include "kel/archive_reader.h"
+#include "kel/file_streams.h"
+#include "kel/item_path.h"
+#include "kel/kel_failure.h"
+#include "kel/password_source.h"
+#include "kel/windows_text.h"
 
 namespace corvane::kel {
 namespace {

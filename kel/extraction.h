@@ -2,7 +2,7 @@
 // let 7-Zip decode them into pending files.
 #pragma once
 
-#include "media/kel/kel_api.h"
+#include "kel/kel_api.h"
 
 namespace corvane::kel {
 

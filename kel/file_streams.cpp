@@ -1,9 +1,9 @@
-#include "media/kel/file_streams.h"
+#include "kel/file_streams.h"
 
 #include <utility>
 
-#include "media/kel/kel_api.h"
-#include "media/kel/kel_failure.h"
+#include "kel/kel_api.h"
+#include "kel/kel_failure.h"
 
 namespace corvane::kel {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "media/kel/seven_zip.h"
+#include "kel/seven_zip.h"
 
 namespace corvane::kel {
 

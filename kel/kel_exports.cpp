@@ -1,12 +1,12 @@
 // The four entry points of kel.dll. No exception leaves them: each failure
 // becomes a result of 0 and a code for GetLastArchiveError.
 
-#include "media/kel/archive_reader.h"
-#include "media/kel/extraction.h"
-#include "media/kel/kel_api.h"
-#include "media/kel/kel_failure.h"
-#include "media/kel/listing.h"
-#include "media/kel/password_source.h"
+#include "kel/archive_reader.h"
+#include "kel/extraction.h"
+#include "kel/kel_api.h"
+#include "kel/kel_failure.h"
+#include "kel/listing.h"
+#include "kel/password_source.h"
 
 namespace corvane::kel {
 namespace {

@@ -1,4 +1,4 @@
-#include "media/kel/kel_failure.h"
+#include "kel/kel_failure.h"
 
 namespace corvane::kel {
 

@@ -1,4 +1,4 @@
-#include "media/kel/listing.h"
+#include "kel/listing.h"
 
 #include <map>
 #include <memory>

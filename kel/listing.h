@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/kel/archive_reader.h"
-#include "media/kel/kel_api.h"
+#include "kel/archive_reader.h"
+#include "kel/kel_api.h"
 
 namespace corvane::kel {
 

@@ -1,8 +1,8 @@
-#include "media/kel/password_source.h"
+#include "kel/password_source.h"
 
 #include <vector>
 
-#include "media/kel/windows_text.h"
+#include "kel/windows_text.h"
 
 namespace corvane::kel {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "media/kel/kel_api.h"
-#include "media/kel/seven_zip.h"
+#include "kel/kel_api.h"
+#include "kel/seven_zip.h"
 
 namespace corvane::kel {
 

@@ -5,4 +5,4 @@
 
 #include "Common/MyInitGuid.h"
 
-#include "media/kel/seven_zip.h"
+#include "kel/seven_zip.h"

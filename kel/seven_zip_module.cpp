@@ -1,11 +1,11 @@
-#include "media/kel/seven_zip_module.h"
+#include "kel/seven_zip_module.h"
 
 #include <array>
 #include <mutex>
 
-#include "media/kel/codec_host.h"
-#include "media/kel/kel_api.h"
-#include "media/kel/kel_failure.h"
+#include "kel/codec_host.h"
+#include "kel/kel_api.h"
+#include "kel/kel_failure.h"
 
 namespace corvane::kel {
 namespace {

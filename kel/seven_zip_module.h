@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "media/kel/module_library.h"
-#include "media/kel/seven_zip.h"
+#include "kel/module_library.h"
+#include "kel/seven_zip.h"
 
 namespace corvane::kel {
 

@@ -1,11 +1,11 @@
-#include "media/kel/windows_text.h"
+#include "kel/windows_text.h"
 
 #include <windows.h>
 
 #include <climits>
 
-#include "media/kel/kel_api.h"
-#include "media/kel/kel_failure.h"
+#include "kel/kel_api.h"
+#include "kel/kel_failure.h"
 
 namespace corvane::kel {
 namespace {

@@ -1,10 +1,10 @@
 #include <optional>
 #include <string>
 
+#include "core/text_rules.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

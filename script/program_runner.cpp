@@ -1,4 +1,4 @@
-#include "actions/program_runner.h"
+#include "script/program_runner.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "actions/result_forms.h"
+#include "script/result_forms.h"
 
+#include "core/text_rules.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 

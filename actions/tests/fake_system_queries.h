@@ -7,9 +7,9 @@
 #include <string>
 
 #include "actions/system_queries.h"
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 class TFakeSystemQueries : public TSystemQueries {
 public:
@@ -57,4 +57,4 @@ public:
   std::string creatableFolder = "C:\\Temp\\";
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

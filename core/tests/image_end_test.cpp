@@ -1,5 +1,6 @@
-#include "launcher/script_container.h"
-#include "launcher/tests/mini_pe.h"
+#include "core/pe_image.h"
+#include "core/script_container.h"
+#include "core/tests/mini_pe.h"
 
 #include <gtest/gtest.h>
 

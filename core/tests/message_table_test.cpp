@@ -1,4 +1,4 @@
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 
 namespace corvane {
 namespace {
+
+// These tests speak of the message file's line numbers.
+TMessage Line(int number) { return static_cast<TMessage>(number); }
 
 TEST(MessageTable, DefaultsStandAtTheirNumbers) {
   const TMessageTable table;
@@ -34,7 +37,7 @@ TEST(MessageTable, DefaultsStandAtTheirNumbers) {
       {0, ""},
       {116, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(table.Text(c.number), c.text) << c.number;
+  for (const Case& c : cases) EXPECT_EQ(table.Text(Line(c.number)), c.text) << c.number;
 }
 
 TEST(MessageTable, MessageFileReplacesTheWholeTable) {
@@ -44,20 +47,20 @@ TEST(MessageTable, MessageFileReplacesTheWholeTable) {
   table.LoadMessageFile(file);
   for (int n = 1; n <= TMessageTable::kCount; ++n) {
     const bool reserved = n >= 91 && n <= 111;
-    EXPECT_EQ(table.Text(n), reserved ? "" : "Text " + std::to_string(n)) << n;
+    EXPECT_EQ(table.Text(Line(n)), reserved ? "" : "Text " + std::to_string(n)) << n;
   }
-  EXPECT_EQ(table.Text(116), "");  // reading stops after line 115
+  EXPECT_EQ(table.Text(Line(116)), "");  // reading stops after line 115
 }
 
 TEST(MessageTable, ShortMessageFileEmptiesWhatItLacks) {
   TMessageTable table;
   table.LoadMessageFile("Eins\r\nZwei\r\n\r\nVier");
-  EXPECT_EQ(table.Text(1), "Eins");
-  EXPECT_EQ(table.Text(2), "Zwei");
-  EXPECT_EQ(table.Text(3), "");
-  EXPECT_EQ(table.Text(4), "Vier");
-  EXPECT_EQ(table.Text(9), "");
-  EXPECT_EQ(table.Text(115), "");
+  EXPECT_EQ(table.Text(Line(1)), "Eins");
+  EXPECT_EQ(table.Text(Line(2)), "Zwei");
+  EXPECT_EQ(table.Text(Line(3)), "");
+  EXPECT_EQ(table.Text(Line(4)), "Vier");
+  EXPECT_EQ(table.Text(Line(9)), "");
+  EXPECT_EQ(table.Text(Line(115)), "");
 }
 
 TEST(MessageTable, WizardCaption) {

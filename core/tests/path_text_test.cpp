@@ -1,11 +1,11 @@
-#include "actions/path_text.h"
+#include "core/path_text.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

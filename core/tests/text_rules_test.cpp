@@ -1,8 +1,8 @@
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "script/script_error.h"
+#include "core/script_error.h"
 
 namespace corvane {
 namespace {

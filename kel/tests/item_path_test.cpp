@@ -1,4 +1,4 @@
-#include "media/kel/item_path.h"
+#include "kel/item_path.h"
 
 #include <gtest/gtest.h>
 

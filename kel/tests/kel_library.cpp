@@ -1,4 +1,4 @@
-#include "media/kel/tests/kel_library.h"
+#include "kel/tests/kel_library.h"
 
 #include <gtest/gtest.h>
 

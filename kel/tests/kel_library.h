@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "media/kel/kel_api.h"
+#include "kel/kel_api.h"
 
 namespace corvane::kel::test {
 

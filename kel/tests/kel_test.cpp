@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "media/kel/kel_api.h"
-#include "media/kel/tests/kel_library.h"
+#include "kel/kel_api.h"
+#include "kel/tests/kel_library.h"
 #include "tests/support/fixture_paths.h"
 
 namespace corvane::kel::test {
