@@ -5,8 +5,8 @@
 
 #include "actions/mathematics.h"
 #include "actions/case_mapping.h"
-#include "system/file_system.h"
-#include "system/system_facts.h"
+#include "core/file_system.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 

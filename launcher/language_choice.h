@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/message_table.h"
-#include "system/file_system.h"
+#include "core/file_system.h"
+#include "core/message_table.h"
 #include "script/run_services.h"
 
 namespace corvane {

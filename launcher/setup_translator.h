@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/message_table.h"
-#include "system/file_system.h"
+#include "core/file_system.h"
+#include "core/message_table.h"
 #include "launcher/translation_tables.h"
 #include "script/run_services.h"
 

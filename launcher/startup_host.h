@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "launcher/file_version.h"
-#include "system/message_box.h"
+#include "core/file_version.h"
+#include "core/message_box.h"
 
 namespace corvane {
 

@@ -4,17 +4,13 @@
 #include <span>
 #include <stdexcept>
 
-#include "launcher/message_table.h"
-#include "launcher/script_container.h"
+#include "core/message_table.h"
+#include "core/pe_image.h"
+#include "core/script_container.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kMessageOldCommonControls = 1;
-constexpr int kMessageNoSetupResource = 2;
-constexpr int kMessageSetupResourceDamaged = 3;
-constexpr int kMessageNoPackage = 4;
-constexpr int kMessageRuntimeErrorInInstall = 5;
 // Shown when the executable was started without a script; deliberately not
 // translatable, it is meant for the people who build setups.
 constexpr const char* kNoContainerText = "For internal use only";
@@ -43,7 +39,11 @@ std::string BaseNameOf(const std::string& path) {
 
 std::string TStartupSequence::Caption() const { return WizardCaption(parts_.messages, "", false); }
 
-void TStartupSequence::Fail(int message, bool owned, const std::string& detail) {
+bool CommonControlsTooOld(const std::optional<TFileVersion>& version) {
+  return version && version->major == 4 && version->minor < 72;
+}
+
+void TStartupSequence::Fail(TMessage message, bool owned, const std::string& detail) {
   if (facts_.commandLine.silent) return;
   ShowError(parts_.messages.Text(message) + detail, owned);
 }
@@ -77,7 +77,7 @@ int TStartupSequence::Run() {
   facts_.commandLine = ParseCommandLine(host.RawCommandLine());
 
   if (CommonControlsTooOld(host.CommonControlsVersion())) {
-    Fail(kMessageOldCommonControls, false);
+    Fail(TMessage::CommonControlsTooOld, false);
     return kExitOldCommonControls;
   }
 
@@ -91,7 +91,7 @@ int TStartupSequence::Run() {
   } catch (const std::exception& error) {
     windows.reset();
     shownWindows_ = nullptr;
-    Fail(kMessageRuntimeErrorInInstall, false, error.what());
+    Fail(TMessage::RuntimeErrorInInstall, false, error.what());
     outcome.exitCode = kExitEscapedError;
   }
   windows.reset();
@@ -120,11 +120,11 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
   facts_.workFolder = *workFolder;
 
   if (!files.FileExists(facts_.setupResource)) {
-    Fail(kMessageNoSetupResource, true);
+    Fail(TMessage::SetupResourceNotFound, true);
     return {kExitNoSetupResource, true};
   }
   if (!host.ExtractArchive(facts_.setupResource, facts_.workFolder)) {
-    Fail(kMessageSetupResourceDamaged, true);
+    Fail(TMessage::SetupResourceDamaged, true);
     return {kExitSetupResourceDamaged, true};
   }
 
@@ -132,7 +132,7 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
   const std::string patch = facts_.engineFolder + facts_.baseName + ".msp";
   const bool havePackage = files.FileExists(package), havePatch = files.FileExists(patch);
   if (!havePackage && !havePatch) {
-    Fail(kMessageNoPackage, true);
+    Fail(TMessage::SetupDatabaseNotFound, true);
     return {kExitNoPackage, true};
   }
   if (havePackage) CopyAsNormalFile(files, package, facts_.workFolder + facts_.baseName + ".msi");

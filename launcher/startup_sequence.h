@@ -4,13 +4,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/file_version.h"
+#include "core/message_table.h"
 #include "launcher/launch_facts.h"
 #include "launcher/startup_host.h"
-#include "system/file_system.h"
-#include "system/message_box.h"
-#include "system/system_facts.h"
+#include "core/file_system.h"
+#include "core/message_box.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 
@@ -46,6 +49,10 @@ struct TStartupParts {
   std::function<int(const TScriptContainer&, const TLaunchFacts&)> runScript;
 };
 
+// Common controls 4.71 and older cannot draw the wizard; a library without a
+// version resource is taken to be new enough.
+bool CommonControlsTooOld(const std::optional<TFileVersion>& version);
+
 class TStartupSequence {
 public:
   explicit TStartupSequence(TStartupParts parts) : parts_(std::move(parts)) {}
@@ -63,7 +70,7 @@ private:
   void PreloadDialogs(const TScriptContainer& container, TPreparationWindows* windows);
   void LoadMessageFile();
   std::string Caption() const;
-  void Fail(int message, bool owned, const std::string& detail = {});
+  void Fail(TMessage message, bool owned, const std::string& detail = {});
   // An error box; owned: by the preparation window, while it is shown.
   void ShowError(const std::string& text, bool owned);
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "system/file_system.h"
+#include "core/file_system.h"
 
 namespace corvane {
 

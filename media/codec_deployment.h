@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/shell_folders.h"
+#include "core/shell_folders.h"
 
 namespace corvane {
 

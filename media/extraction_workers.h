@@ -8,7 +8,7 @@
 
 #include "media/archive_library.h"
 #include "media/extraction_job.h"
-#include "system/file_system.h"
+#include "core/file_system.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "system/file_system.h"
+#include "core/file_system.h"
 
 namespace corvane {
 

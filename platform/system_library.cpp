@@ -1,5 +1,7 @@
 #include "platform/system_library.h"
 
+#include "core/path_text.h"
+
 namespace corvane {
 namespace {
 
@@ -29,11 +31,6 @@ std::string SystemFolder() {
 }
 
 std::string SystemLibraryPath(const std::string& fileName) { return SystemFolder() + fileName; }
-
-std::string WithTrailingBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder;
-}
 
 TSystemLibrary::TSystemLibrary(const std::string& fileName, TLookup lookup)
     : path_(Widened(lookup == TLookup::Manifest ? fileName : SystemLibraryPath(fileName))), lookup_(lookup) {}

@@ -65,6 +65,5 @@ std::string SystemFolder();  // with a trailing backslash
 // The system folder's full path of a library: never a bare name, which the
 // loader would also look for beside the setup, where a planted copy may wait.
 std::string SystemLibraryPath(const std::string& fileName);
-std::string WithTrailingBackslash(std::string folder);
 
 }  // namespace corvane

@@ -2,9 +2,9 @@
 // builds and is tested anywhere. Calls come from the main thread.
 #pragma once
 
-#include "system/message_box.h"
-#include "system/registry.h"
-#include "system/system_facts.h"
+#include "core/message_box.h"
+#include "core/registry.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "actions/case_mapping.h"
-#include "system/file_system.h"
-#include "system/registry.h"
-#include "system/shell_folders.h"
-#include "system/system_facts.h"
+#include "core/file_system.h"
+#include "core/registry.h"
+#include "core/shell_folders.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 

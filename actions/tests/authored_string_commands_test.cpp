@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "actions/string_commands.h"
-#include "tests/fakes/fake_case_mapping.h"
-#include "tests/fakes/fake_file_system.h"
-#include "tests/fakes/fake_system_facts.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_system_facts.h"
 #include "script/tests/script_fixture.h"
 #include "tools/corvane-script/source_compiler.h"
 
@@ -17,7 +17,7 @@ TEST(AuthoredStringCommands, ResultsFeedTheLinesAfterThem) {
   test::TFakeFileSystem files;
   test::TFakeSystemFacts facts;
   TStringCommandServices services{.letterCase = letterCase, .files = files, .facts = facts};
-  testing::TScriptRunner runner;
+  test::TScriptRunner runner;
   RegisterStringCommands(runner.commands, services);
   const TScriptContainer container(authoring::CompileSource(R"(script:
   Set Variable
@@ -50,7 +50,7 @@ TEST(AuthoredStringCommands, ResultsFeedTheLinesAfterThem) {
 )",
                                                                  "authored.cvscript"));
   TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = runner.initialiser});
-  EXPECT_EQ(interpreter.Run(container, testing::kTestPackagePath), 42);
+  EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), 42);
   EXPECT_EQ(runner.Value("NAME"), "CORVANE WIZARD");
   EXPECT_EQ(runner.Value("SUM"), "42");
   EXPECT_TRUE(runner.ErrorShown().empty()) << runner.ErrorShown();

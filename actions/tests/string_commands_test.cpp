@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "tests/fakes/fake_case_mapping.h"
-#include "tests/fakes/fake_file_system.h"
-#include "tests/fakes/fake_system_facts.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_system_facts.h"
 #include "script/tests/script_fixture.h"
 
 namespace corvane {
 namespace {
 
-using testing::RuntimeError;
-using testing::Set;
-using testing::TLine;
+using test::RuntimeError;
+using test::Set;
+using test::TLine;
 
 TLine ParseStringLine(std::string source, std::string separator, std::string first, std::string second,
                       std::string mode, std::string trim = "FALSE", std::string ignoreCase = "FALSE") {
@@ -44,7 +44,7 @@ protected:
   test::TFakeFileSystem files;
   test::TFakeSystemFacts facts;
   TStringCommandServices services{.letterCase = letterCase, .files = files, .facts = facts};
-  testing::TScriptRunner runner;
+  test::TScriptRunner runner;
 };
 
 TEST_F(StringCommandsTest, NamedResultDropsTheDollarSignsAndUpperCasesTheName) {
@@ -78,7 +78,7 @@ TEST_F(StringCommandsTest, InPlaceReadsAndWritesTheSameVariable) {
 }
 
 TEST_F(StringCommandsTest, ResultsRespectTheCommandLineInASilentRun) {
-  testing::TScriptRunner silent(TStartOptions{.silent = true, .overrides = {{"OUT", "from command line"}}});
+  test::TScriptRunner silent(TStartOptions{.silent = true, .overrides = {{"OUT", "from command line"}}});
   RegisterStringCommands(silent.commands, services);
   silent.Run({{"Get Environment", {"WHERE", "OUT"}}, {"Mathematics", {"1", "2", "0", "out"}}});
   EXPECT_EQ(silent.Value("OUT"), "from command line");
@@ -104,7 +104,7 @@ TEST_F(StringCommandsTest, ScriptErrorsEndTheRun) {
        "Attempting to get value of undefined variable GONE"},
   };
   for (const TScriptErrorCase& c : cases) {
-    testing::TScriptRunner run;
+    test::TScriptRunner run;
     RegisterStringCommands(run.commands, services);
     std::vector<TLine> lines = c.lines;
     lines.push_back(Set("AFTER", "ran"));
@@ -175,7 +175,7 @@ TEST_F(StringCommandsTest, GeneratorLastsAcrossRuns) {
   runner.Run({{"Mathematics", {"5", "3", "13", "R"}}, {"Mathematics", {"7", "", "14", "R"}},
               {"Mathematics", {"10", "", "15", "R"}}});
   EXPECT_EQ(runner.Value("R"), "8");
-  testing::TScriptRunner second;
+  test::TScriptRunner second;
   RegisterStringCommands(second.commands, services);
   second.Run({{"Mathematics", {"10", "", "15", "R"}}});
   EXPECT_EQ(second.Value("R"), "3");

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fakes/fake_case_mapping.h"
-#include "tests/fakes/fake_file_system.h"
-#include "tests/fakes/fake_system_facts.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_system_facts.h"
 
 namespace corvane {
 namespace {

@@ -5,12 +5,12 @@
 #include <map>
 #include <set>
 
-#include "launcher/message_table.h"
-#include "launcher/script_container.h"
-#include "launcher/tests/mini_pe.h"
-#include "tests/fakes/fake_file_system.h"
-#include "tests/fakes/fake_message_box.h"
-#include "tests/fakes/fake_system_facts.h"
+#include "core/message_table.h"
+#include "core/script_container.h"
+#include "core/tests/mini_pe.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_message_box.h"
+#include "tests/support/fake_system_facts.h"
 
 namespace corvane {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "media/tests/fake_archive_library.h"
 #include "media/tests/fake_media.h"
-#include "tests/fakes/fake_file_system.h"
+#include "tests/support/fake_file_system.h"
 
 namespace corvane {
 namespace {
 
-using testing::TFakeLibrary;
+using test::TFakeLibrary;
 
 using TFileMap = std::map<std::string, std::string>;
 
@@ -112,7 +112,7 @@ TEST_F(ExtractMediaTest, FailsWhenExtractionOrAMoveFails) {
 TEST(DirectExtractMediaTest, MakesTheDestinationAndReportsTheResult) {
   test::TFakeFileSystem files;
   TFakeLibrary library;
-  library.entries = testing::EntriesNamed({"a.txt"});
+  library.entries = test::EntriesNamed({"a.txt"});
   int applicationWakes = 0;
   TExtractionJob job({"C:\\a.7z", "C:\\out\\deep", "pw", false, false}, nullptr, "% complete");
   TDirectExtractMedia(job, library, files, [&] { ++applicationWakes; }).Execute();

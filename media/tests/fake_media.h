@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "actions/program_runner.h"
+#include "script/program_runner.h"
 #include "script/worker.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Threaded: each worker gets a real thread, so the interpreter's wait loop
 // runs while it works. Otherwise the work is done inside Start.
@@ -72,4 +72,4 @@ public:
   }
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

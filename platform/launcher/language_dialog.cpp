@@ -10,11 +10,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kMessageOk = 38;
-constexpr int kMessageCancel = 39;
-constexpr int kMessageCaption = 89;
-constexpr int kMessagePrompt = 90;
-
 constexpr int kClientWidth = 241, kClientHeight = 127;
 constexpr int kLangComboId = 101;
 constexpr int kComboDropHeight = 200;  // the list that drops down below the combo
@@ -41,7 +36,7 @@ struct alignas(DWORD) TEmptyDialogTemplate {
 
 void BuildDialog(HWND dialog, TLanguageDialogState& state) {
   const TMessageTable& messages = state.messages;
-  SetWindowTextA(dialog, messages.Text(kMessageCaption).c_str());
+  SetWindowTextA(dialog, messages.Text(TMessage::SelectLanguageCaption).c_str());
   CentreOnScreen(dialog, kClientWidth, kClientHeight);
   state.font = CreateDialogFont();
   const auto font = static_cast<HFONT>(state.font.Get());
@@ -51,16 +46,16 @@ void BuildDialog(HWND dialog, TLanguageDialogState& state) {
   state.picture.Reset(
       static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_QUESTION), IMAGE_ICON, iconSize, iconSize, 0)));
   SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(state.picture.Get()), 0);
-  AddControl(dialog, font, "STATIC", messages.Text(kMessagePrompt), SS_LEFT, -1, {56, 16, 225, 49});  // Label1
+  AddControl(dialog, font, "STATIC", messages.Text(TMessage::SelectLanguagePrompt), SS_LEFT, -1, {56, 16, 225, 49});  // Label1
   HWND combo = AddControl(dialog, font, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLangComboId,
                           {56, 56, 225, 56 + kComboDropHeight});  // LangCombo
   for (const std::string& language : state.languages) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
   }
   SendMessageA(combo, CB_SETCURSEL, state.preselected, 0);
-  AddControl(dialog, font, "BUTTON", messages.Text(kMessageOk), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
+  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
              {72, 88, 147, 113});  // BitBtn1
-  AddControl(dialog, font, "BUTTON", messages.Text(kMessageCancel), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
+  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Cancel), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
              {152, 88, 227, 113});  // BitBtn2
   SetFocus(combo);
   SetForegroundWindow(dialog);

@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "kel/kel_api.h"
 #include "media/archive_library.h"
 #include "platform/system_library.h"
-#include "media/kel/kel_api.h"
 
 namespace corvane {
 

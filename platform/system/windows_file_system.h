@@ -1,7 +1,7 @@
 // The file system on Windows, through the ANSI calls.
 #pragma once
 
-#include "system/file_system.h"
+#include "core/file_system.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 // The system's message box.
 #pragma once
 
-#include "system/message_box.h"
+#include "core/message_box.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 // The registry on Windows, through the ANSI calls.
 #pragma once
 
-#include "system/registry.h"
+#include "core/registry.h"
 
 namespace corvane {
 

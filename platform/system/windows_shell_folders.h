@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "system/shell_folders.h"
+#include "core/shell_folders.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "system/system_facts.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 

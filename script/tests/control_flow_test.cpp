@@ -9,7 +9,7 @@
 #include "script/tests/script_fixture.h"
 #include "script/validation/validator.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 TEST(Condition, ComparesNumbersWhenBothSidesAreIntegers) {
@@ -254,4 +254,4 @@ TEST(WizardLoop, DisplayOutsideALoopLeavesTheFlowAlone) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

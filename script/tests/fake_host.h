@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "script/script_host.h"
-#include "tests/fakes/fake_message_box.h"
-#include "tests/fakes/fake_registry.h"
-#include "tests/fakes/fake_system_facts.h"
+#include "tests/support/fake_message_box.h"
+#include "tests/support/fake_registry.h"
+#include "tests/support/fake_system_facts.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 class TFakeHost : public TMessageLoop {
 public:
@@ -19,13 +19,13 @@ public:
 
   operator TScriptHost() { return {*this, messageBox, registry, system}; }
 
-  test::TFakeMessageBox messageBox;
-  test::TFakeRegistry registry;
-  test::TFakeSystemFacts system;
+  TFakeMessageBox messageBox;
+  TFakeRegistry registry;
+  TFakeSystemFacts system;
   int pendingMessageRounds = 0;
   int messagesHandled = 0;
   std::vector<TWorkerHandle> workersWaitedFor;
   int restarts = 0;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

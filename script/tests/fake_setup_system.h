@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
+#include "core/text_rules.h"
 #include "script/run_context.h"
 #include "script/run_initialiser.h"
 #include "script/setup_system.h"
-#include "tests/fakes/fake_case_mapping.h"
-#include "tests/fakes/fake_file_system.h"
-#include "tests/fakes/fake_registry.h"
-#include "tests/fakes/fake_shell_folders.h"
-#include "tests/fakes/fake_system_facts.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_registry.h"
+#include "tests/support/fake_shell_folders.h"
+#include "tests/support/fake_system_facts.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // The work folder's package in the tests' runs.
 inline constexpr const char* kTestPackagePath = "C:\\Users\\me\\kel1\\setup.msi";
@@ -28,11 +29,11 @@ struct TFakeSetupSystem {
   }
   operator TSetupSystem() { return {files, registry, shellFolders, facts, letterCase}; }
 
-  test::TFakeFileSystem files;
-  test::TFakeRegistry registry;
-  test::TFakeShellFolders shellFolders;
-  test::TFakeSystemFacts facts;
-  test::TFakeCaseMapping letterCase;
+  TFakeFileSystem files;
+  TFakeRegistry registry;
+  TFakeShellFolders shellFolders;
+  TFakeSystemFacts facts;
+  TFakeCaseMapping letterCase;
 };
 
 // Stands in for the product-instance logic: PRODUCTCODE and the title from
@@ -55,4 +56,4 @@ public:
   bool maintenance = false;  // the product is installed with this package
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test
