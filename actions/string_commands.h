@@ -4,7 +4,7 @@
 #pragma once
 
 #include "actions/mathematics.h"
-#include "actions/case_mapping.h"
+#include "core/case_mapping.h"
 #include "core/file_system.h"
 #include "core/system_facts.h"
 

@@ -2,7 +2,7 @@
 // initialisation and the product-instance logic are tested with fakes.
 #pragma once
 
-#include "actions/case_mapping.h"
+#include "core/case_mapping.h"
 #include "core/file_system.h"
 #include "core/registry.h"
 #include "core/shell_folders.h"

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "media/codec_deployment.h"
+#include "platform/system/windows_file_system.h"
+#include "platform/system/windows_registry.h"
+#include "platform/system/windows_shell_folders.h"
 
 namespace corvane {
 
@@ -12,6 +15,11 @@ public:
   bool CreateFolderTree(const std::string& folder) override;
   bool WriteResource(std::string_view resource, const std::string& path) override;
   void StoreCodecFolder(const std::string& folder) override;
+
+private:
+  TWindowsShellFolders shellFolders_;
+  TWindowsFileSystem files_;
+  TWindowsRegistry registry_;
 };
 
 // What the engine runs first thing when the process starts; its result is

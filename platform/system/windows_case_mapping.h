@@ -1,7 +1,7 @@
 // Letter case as the system maps it for the ANSI code page.
 #pragma once
 
-#include "actions/case_mapping.h"
+#include "core/case_mapping.h"
 
 namespace corvane {
 

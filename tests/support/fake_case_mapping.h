@@ -2,7 +2,7 @@
 // mapping is asked.
 #pragma once
 
-#include "actions/case_mapping.h"
+#include "core/case_mapping.h"
 #include "core/text_rules.h"
 
 namespace corvane::test {
