@@ -7,6 +7,7 @@
 #include "core/message_table.h"
 #include "core/pe_image.h"
 #include "core/script_container.h"
+#include "launcher/work_folder.h"
 
 namespace corvane {
 namespace {
