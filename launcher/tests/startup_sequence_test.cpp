@@ -132,32 +132,32 @@ TEST(StartupSequence, CompleteSetupRunsTheScriptAndRemovesTheWorkFolder) {
 TEST(StartupSequence, FailuresEndWithTheirCodesAndMessages) {
   struct Case {
     const char* name;
-    void (*arrange)(TFakeHost&);
+    void (*arrange)(TStartupFixture&);
     int exitCode;
     std::string text;
     bool owned;
     bool workFolderRemoved;
   } cases[] = {
-      {"old common controls", [](TFakeHost& h) { h.commonControls = TFileVersion{4, 71, 0, 0}; },
+      {"old common controls", [](TStartupFixture& f) { f.host.commonControls = TFileVersion{4, 71, 0, 0}; },
        kExitOldCommonControls,
        "Please install the common controls update from Microsoft before attempting to install this product.", false,
        false},
-      {"no container", [](TFakeHost& h) { h.files["C:\\Setups\\demo.exe"] = Image(); }, kExitNoContainer,
+      {"no container", [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image(); }, kExitNoContainer,
        "For internal use only", true, false},
-      {"no setup resource", [](TFakeHost& h) { h.files.erase("C:\\Setups\\demo.res"); }, kExitNoSetupResource,
+      {"no setup resource", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.res"); }, kExitNoSetupResource,
        "Setup resource not found", true, false},
-      {"damaged setup resource", [](TFakeHost& h) { h.extractionWorks = false; }, kExitSetupResourceDamaged,
+      {"damaged setup resource", [](TStartupFixture& f) { f.host.extractionWorks = false; }, kExitSetupResourceDamaged,
        "Setup resource decompression failure", true, false},
-      {"no package", [](TFakeHost& h) { h.files.erase("C:\\Setups\\demo.msi"); }, kExitNoPackage,
+      {"no package", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.msi"); }, kExitNoPackage,
        "Setup database not found", true, false},
-      {"damaged container", [](TFakeHost& h) { h.files["C:\\Setups\\demo.exe"] = Image() + "Set Variable\r\n"; },
+      {"damaged container", [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image() + "Set Variable\r\n"; },
        kExitEscapedError, "Runtime error in install: ", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TStartupFixture f;
     f.AddCompleteSetup();
-    c.arrange(f.host);
+    c.arrange(f);
     EXPECT_EQ(f.Run(), c.exitCode);
     EXPECT_TRUE(f.runs.empty());
     ASSERT_EQ(f.messageBox.boxes.size(), 1u);
