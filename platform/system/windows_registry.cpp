@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/system_library.h"
 #include "platform/win_handles.h"
 
 namespace corvane {
@@ -101,10 +102,9 @@ LSTATUS DeleteTree(HKEY parent, const std::string& path, REGSAM view) {
       if (status != ERROR_SUCCESS) return status;
     }
   }
-  using TDeleteKeyEx = LSTATUS(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
   // RegDeleteKeyExA is what reaches the other view; older systems have only one.
-  static const auto deleteKeyEx = reinterpret_cast<TDeleteKeyEx>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA")));
+  TSystemLibrary advapi("advapi32.dll");
+  const auto deleteKeyEx = advapi.Bind<LSTATUS(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD)>("RegDeleteKeyExA");
   return deleteKeyEx ? deleteKeyEx(parent, path.c_str(), view, 0) : RegDeleteKeyA(parent, path.c_str());
 }
 
