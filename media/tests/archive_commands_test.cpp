@@ -213,7 +213,7 @@ struct TLightModeBed : TCommandBed {
 class LightModeTest : public ::testing::Test, public TLightModeBed {};
 
 TEST_F(LightModeTest, RunsTheEngineImageWithTheScriptAndPutsEverythingBack) {
-  std::map<std::string, std::string> whileRunning;
+  test::TFakeFileSystem::TByPath<std::string> whileRunning;
   programs.whileRunning = [&] { whileRunning = files.files; };
   programs.exitCode = 1603;
   runner.Run({test::Set("DIR", "C:\\\\light"), RunLight("$DIR$\\\\sub.exe", "code", "/s X=1", "-1")});

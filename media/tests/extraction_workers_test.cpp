@@ -12,7 +12,7 @@ namespace {
 
 using test::TFakeLibrary;
 
-using TFileMap = std::map<std::string, std::string>;
+using TFileMap = test::TFakeFileSystem::TByPath<std::string>;
 
 TEST(MoveFolderTreeTest, MovesEveryFileReplacingTargetsAndRemovesTheSource) {
   test::TFakeFileSystem files;
