@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/path_text.h"
 #include "platform/file_version_resource.h"
 #include "platform/system_library.h"
 #include "platform/win_handles.h"
