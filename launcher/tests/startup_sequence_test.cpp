@@ -88,15 +88,18 @@ struct TStartupFixture {
   test::TFakeFileSystem files;
   test::TFakeSystemFacts facts;
   test::TFakeMessageBox messageBox;
+  test::TFakeFileSystem::TByPath<std::string> filesAtRun;  // as the script found them
   TMessageTable messages;
   TFakeDialogs dialogs;
   std::vector<std::string> runs;
   int scriptExitCode = 0;
 
   int Run() {
-    TStartupSequence sequence({host, files, facts, messageBox, messages, dialogs, [this](const TScriptContainer& c, const TLaunchFacts& f) {
+    TStartupSequence sequence({host, files, facts, messageBox, messages, dialogs,
+                               [this](const TScriptContainer& c, const TLaunchFacts& f) {
                                  runs.push_back(std::to_string(c.CommandCount()) + " commands, package " +
                                                 f.packagePath + ", data " + f.dataFolder);
+                                 filesAtRun = files.files;
                                  return scriptExitCode;
                                }});
     return sequence.Run();
@@ -111,7 +114,7 @@ TEST(StartupSequence, CompleteSetupRunsTheScriptAndRemovesTheWorkFolder) {
   EXPECT_EQ(f.Run(), 1603);
   ASSERT_EQ(f.runs.size(), 1u);
   EXPECT_EQ(f.runs[0], "4 commands, package C:\\Temp\\kel3\\demo.msi, data C:\\Setups\\data\\");
-  EXPECT_EQ(f.files.files["C:\\Temp\\kel3\\demo.msi"], "package");
+  EXPECT_EQ(f.filesAtRun["C:\\Temp\\kel3\\demo.msi"], "package");  // the work folder is gone since
   EXPECT_TRUE(f.messageBox.boxes.empty());
   // Dialogs in script order, keyed by command index; the disabled one skipped.
   EXPECT_EQ(f.dialogs.loaded, (std::vector<std::string>{"prepare C:\\Temp\\kel3\\", "0 C:\\Temp\\kel3\\Welcome.dfm",
@@ -185,8 +188,8 @@ TEST(StartupSequence, PatchAloneIsEnoughAndIsCopied) {
   f.files.files.erase("C:\\Setups\\demo.msi");
   f.files.files["C:\\Setups\\demo.msp"] = "patch";
   EXPECT_EQ(f.Run(), 0);
-  EXPECT_EQ(f.files.files["C:\\Temp\\kel1\\demo.msp"], "patch");
-  EXPECT_EQ(f.files.files.count("C:\\Temp\\kel1\\demo.msi"), 0u);
+  EXPECT_EQ(f.filesAtRun["C:\\Temp\\kel1\\demo.msp"], "patch");
+  EXPECT_EQ(f.filesAtRun.count("C:\\Temp\\kel1\\demo.msi"), 0u);
 }
 
 TEST(StartupSequence, MessageFileAppendedToTheArchiveLibraryReplacesTheTexts) {
