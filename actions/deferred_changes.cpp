@@ -14,9 +14,6 @@
 namespace corvane {
 namespace {
 
-// The layout whose installation data is fetched right before the lines that need it.
-constexpr int kMediaOnDemandLayout = 2;
-
 struct TTranslatableLine {
   std::size_t line;
   int slot;
@@ -81,15 +78,7 @@ bool MediaAvailable(TRunContext& run, TMediaStep& mediaStep) {
   if (container.Sections().mediaLayout != kMediaOnDemandLayout || mediaFolder.empty()) {
     return true;
   }
-  try {
-    mediaStep.Fetch(run, mediaFolder);
-    return true;
-  } catch (const TMediaStepError& error) {
-    // Shown in silent runs as well: without its data the setup cannot go on.
-    run.Host().messageBox.Show(run.State().progressWindow, run.Caption(), error.what(), kErrorBox);
-    run.EndRun();
-    return false;
-  }
+  return FetchMediaOrEndRun(run, mediaStep, mediaFolder);
 }
 
 void RecordDeferredCommand(TRunContext& run, const TDeferredCommand& command, TMediaStep& mediaStep) {

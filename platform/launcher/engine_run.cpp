@@ -15,6 +15,7 @@
 #include "platform/launcher/language_dialog.h"
 #include "platform/media/kel_archive_library.h"
 #include "platform/media/windows_archive_commands.h"
+#include "platform/plugins/windows_plugin_commands.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/interpreter.h"
@@ -47,6 +48,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   TProductInstance instance(system.SetupSystem(), installer, features);
   RegisterFeatureCommands(commands, features);
   RegisterInstanceCommands(commands, instance);
+  TWindowsPluginCommands pluginCommands(commands, system.files, mediaStep, instance, facts.workFolder);
   TSetupTranslator translator(system.files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
   // A maintenance run takes the language its product recorded in its cache.
