@@ -85,18 +85,19 @@ void RunPluginCommand(TRunContext& run, TPluginServices& services) {
     return;
   }
   TPluginCall call(*library, std::move(exported), run.Line(1), run.State().progressWindow,
-                   run.Store().Get("PROGRESSTEXT"));
+                   run.Store().Get("PROGRESSTEXT"), [&services] { services.workers.Wake(0); });
   run.Store().Import(RunOnWorker(run, services, call));
 }
 
 }  // namespace
 
 TPluginCall::TPluginCall(std::string library, std::string store, std::string parameterString,
-                         TWindowHandle ownerWindow, std::string progressText)
+                         TWindowHandle ownerWindow, std::string progressText, std::function<void()> wake)
     : libraryPath(std::move(library)),
       exportedStore(std::move(store)),
       parameters(std::move(parameterString)),
       owner(ownerWindow),
+      wake_(std::move(wake)),
       progress_{-1, std::move(progressText)} {}
 
 bool TPluginCall::ReportProgress(std::int32_t percent, std::string_view text) {
@@ -105,6 +106,7 @@ bool TPluginCall::ReportProgress(std::int32_t percent, std::string_view text) {
     progress_.percent = percent;
     progress_.text = text;
   }
+  if (wake_) wake_();
   return !cancelRequest_.load();
 }
 

@@ -36,8 +36,10 @@ struct TPluginProgress {
 // progress callback.
 class TPluginCall {
 public:
+  // wake: called after each progress report, so that the waiting
+  // interpreter shows it and passes a cancel on without waiting for the end.
   TPluginCall(std::string libraryPath, std::string exportedStore, std::string parameters, TWindowHandle owner,
-              std::string progressText);
+              std::string progressText, std::function<void()> wake = {});
   TPluginCall(const TPluginCall&) = delete;
   TPluginCall& operator=(const TPluginCall&) = delete;
 
@@ -59,6 +61,7 @@ public:
   const std::string& ResultText() const { return result_ ? *result_ : exportedStore; }
 
 private:
+  const std::function<void()> wake_;
   mutable std::mutex progressLock_;
   TPluginProgress progress_;
   std::atomic<bool> cancelRequest_ = false;

@@ -11,11 +11,8 @@
 
 namespace {
 
-using corvane::test::FixturePath;
 using corvane::test::TSetupFolder;
 using corvane::test::WinePathOf;
-
-constexpr const char* kAbcSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 // The plug-ins where a media folder "plugins\" puts them: below data\.
 void PutPlugins(TSetupFolder& setup) {
@@ -38,7 +35,7 @@ TEST(EnginePlugins, CrashesAndFailuresKeepTheStoreAndTheScriptGoesOn) {
     unsigned long exitCode;
   } cases[] = {{"/s", 40}, {"ABORT=TRUE", 45}};
   for (const auto& c : cases) {
-    auto result = setup.Run("demo.exe", {c.mode, "HASHFILE=" + file, std::string("EXPECTED=") + kAbcSha256});
+    auto result = setup.Run("demo.exe", {c.mode, "HASHFILE=" + file});
     ASSERT_TRUE(result.started) << result.error;
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.mode;
