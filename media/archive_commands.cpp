@@ -65,27 +65,10 @@ void ExtractArchiveCommand(TRunContext& run, TArchiveCommandServices& services) 
   StorePlainResult(run, 3, job.Succeeded() ? kSuccess : std::string_view(job.ErrorText()));
 }
 
-// The nested setup runs as "Run Program" runs a program.
-std::optional<uint32_t> RunLightModeProgram(TRunContext& run, TArchiveCommandServices& services,
-                                            const TProgramStart& start) {
-  const TBusyScope busy(run.Engine().flags);
-  TRunApp worker(services.programs, start, [&services] { services.workers.Wake(0); });
-  std::unique_ptr<TWorkerThread> thread;
-  try {
-    thread = services.workers.Start([&worker] { worker.Execute(); });
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  WaitUntilWorkerDone(run, *thread, [&worker] { return worker.Done(); }, [&run] {
-    run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT"), 0, 100, ReadInteger64(run.Store().Get("PROGRESS")));
-  });
-  return worker.ExitCode();
-}
-
 void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& services) {
   const std::string scriptFile = run.NormalisedLine(1);
   const TProgramStart start{scriptFile, run.NormalisedLine(3), false, IsTrue(run.Line(4))};
-  std::optional<uint32_t> exitCode;
+  std::optional<std::int64_t> exitCode;
   {
     TLightModeSetup setup(services.files, run.Host().system.EnginePath(), scriptFile);
     if (!setup.Build()) {
@@ -93,7 +76,10 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
       return;
     }
     setup.PlaceArchiveLibrary();
-    exitCode = RunLightModeProgram(run, services, start);
+    // The nested setup runs as "Run Program" runs a program.
+    exitCode = RunProgramOnWorker(run, services.workers, [&services, &start]() -> std::optional<std::int64_t> {
+      return services.programs.Run(start);
+    });
   }
   StorePlainResult(run, 2, exitCode ? std::to_string(*exitCode) : std::string(kLightModeFailed));
 }

@@ -11,6 +11,7 @@
 #include "launcher/language_choice.h"
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
+#include "platform/actions/windows_program_commands.h"
 #include "platform/installer/win_installer_api.h"
 #include "platform/launcher/language_dialog.h"
 #include "platform/media/kel_archive_library.h"
@@ -41,6 +42,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   RegisterCoreCommands(commands);
   TWindowsArchiveCommands archiveCommands(commands, system.files);
   RegisterStringCommands(commands, stringServices);
+  TWindowsProgramCommands programCommands(commands, system.files);
   TUnavailableMediaStep mediaStep;
   RegisterDeferredChangeCommands(commands, mediaStep);
   TWinInstallerApi installer;
