@@ -70,6 +70,17 @@ std::uint32_t ExitCodeOf(HANDLE process, bool wait) {
 
 std::string Narrow(const wchar_t* text) { return text == nullptr ? std::string() : AnsiFromWide(text); }
 
+// EnumWindows's callback: stdcall on 32-bit Windows, which a lambda is not.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+  char className[256] = {};
+  GetClassNameA(window, className, sizeof(className));
+  std::string title(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  title.resize(static_cast<std::size_t>(GetWindowTextA(window, title.data(), static_cast<int>(title.size()))));
+  reinterpret_cast<std::vector<TTopWindow>*>(list)->push_back(
+      {reinterpret_cast<TWindowHandle>(window), className, std::move(title)});
+  return TRUE;
+}
+
 class TTypeLibrary {
 public:
   explicit TTypeLibrary(const std::string& path) {
@@ -193,17 +204,7 @@ std::optional<std::vector<std::string>> TWindowsProcessSystem::ProcessPaths() {
 
 std::vector<TTopWindow> TWindowsProcessSystem::TopLevelWindows() {
   std::vector<TTopWindow> windows;
-  EnumWindows(
-      [](HWND window, LPARAM list) -> BOOL {
-        char className[256] = {};
-        GetClassNameA(window, className, sizeof(className));
-        std::string title(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-        title.resize(static_cast<std::size_t>(GetWindowTextA(window, title.data(), static_cast<int>(title.size()))));
-        reinterpret_cast<std::vector<TTopWindow>*>(list)->push_back(
-            {reinterpret_cast<TWindowHandle>(window), className, std::move(title)});
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&windows));
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
   return windows;
 }
 

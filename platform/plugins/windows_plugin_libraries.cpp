@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/plugins/crash_guard.h"
 #include "platform/system_library.h"
@@ -35,6 +36,10 @@ int32_t __stdcall ReportPluginProgress(int32_t percent, const char* text) noexce
     return 0;
   }
 }
+
+// The engine's callback must be what the contract hands the library,
+// calling convention included (GCC keeps it in the type on 32-bit Windows).
+static_assert(std::is_convertible_v<decltype(&ReportPluginProgress), TPluginProgressCallback>);
 
 // "C:\..." or "\\server\share\...".
 bool IsFullPath(const std::string& path) {
