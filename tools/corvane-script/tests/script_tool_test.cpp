@@ -62,6 +62,15 @@ std::string ContainerOf(const std::string& source, const std::string& fileName) 
 
 std::string AsText(const test::TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// A file name as JSON writes it: a Windows path's backslashes doubled.
+std::string InJson(const std::string& text) {
+  std::string json;
+  for (const char c : text) {
+    json += c == '\\' ? "\\\\" : std::string(1, c);
+  }
+  return json;
+}
+
 class ScriptTool : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -328,7 +337,7 @@ TEST_F(ScriptTool, CheckInJsonGivesLineCommandIndexAndMessage) {
                                     "  Install Files [header=H1]\n    app.exe\n");
   TRun run = RunTool({"check", Path("typo.cvscript"), "--format=json"});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.out, "{\"file\": \"" + Path("typo.cvscript") + "\", \"diagnostics\": [\n"
+  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("typo.cvscript")) + "\", \"diagnostics\": [\n"
                      "  {\"severity\": \"warning\", \"line\": 3, \"command\": 0, \"message\": \"\\\"Set Varible\\\" is "
                      "neither a command of the engine nor a plug-in of this script: the engine skips it; did you "
                      "mean \\\"Set Variable\\\"?\"},\n"
@@ -343,14 +352,14 @@ TEST_F(ScriptTool, CheckInJsonGivesLineCommandIndexAndMessage) {
   WriteBytes(Path("syntax.cvscript"), "title: t\nscript:\n  Set Variable [bogus]\n");
   run = RunTool({"check", Path("syntax.cvscript"), "--format=json"});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.out, "{\"file\": \"" + Path("syntax.cvscript") + "\", \"diagnostics\": [\n"
+  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("syntax.cvscript")) + "\", \"diagnostics\": [\n"
                      "  {\"severity\": \"error\", \"line\": 3, \"command\": null, \"message\": \"unknown attribute "
                      "\\\"bogus\\\" (known: disabled, header=, media=, guid=, mark=, empty-block)\"}\n"
                      "]}\n");
 
   run = RunTool({"check", Path("setup.cvscript"), "--format=json"});
   EXPECT_EQ(run.code, kExitOk);
-  EXPECT_EQ(run.out, "{\"file\": \"" + Path("setup.cvscript") + "\", \"diagnostics\": []}\n");
+  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("setup.cvscript")) + "\", \"diagnostics\": []}\n");
 }
 
 // The command names of a verbatim list have lines of their own.
