@@ -81,16 +81,16 @@ void GetTemporaryFileCommand(TRunContext& run, const TSystemQueries& system) {
 void RegisterStringCommands(TCommandTable& table, TStringCommandServices& services) {
   const TSystemQueries& system = services.system;
   TMathGenerator& generator = services.generator;
-  table.Register("Parse String", [&system](TRunContext& run) { ParseStringCommand(run, system); });
-  table.Register("Replace String", [&system](TRunContext& run) { ReplaceStringCommand(run, system); });
-  table.Register("Convert Case", [&system](TRunContext& run) { ConvertCaseCommand(run, system); });
-  table.Register("Convert Path", [&system](TRunContext& run) { ConvertPathCommand(run, system); });
-  table.Register("Extract Path", ExtractPathCommand);
-  table.Register("Mathematics", [&generator](TRunContext& run) { MathematicsCommand(run, generator); });
-  table.Register("Get Environment", [&system](TRunContext& run) { GetEnvironmentCommand(run, system); });
-  table.Register("Get File Version", [&system](TRunContext& run) { GetFileVersionCommand(run, system); });
-  table.Register("Check File Version", [&system](TRunContext& run) { CheckFileVersionCommand(run, system); });
-  table.Register("Get Temporary File", [&system](TRunContext& run) { GetTemporaryFileCommand(run, system); });
+  table.Register(TCommand::ParseString, [&system](TRunContext& run) { ParseStringCommand(run, system); });
+  table.Register(TCommand::ReplaceString, [&system](TRunContext& run) { ReplaceStringCommand(run, system); });
+  table.Register(TCommand::ConvertCase, [&system](TRunContext& run) { ConvertCaseCommand(run, system); });
+  table.Register(TCommand::ConvertPath, [&system](TRunContext& run) { ConvertPathCommand(run, system); });
+  table.Register(TCommand::ExtractPath, ExtractPathCommand);
+  table.Register(TCommand::Mathematics, [&generator](TRunContext& run) { MathematicsCommand(run, generator); });
+  table.Register(TCommand::GetEnvironment, [&system](TRunContext& run) { GetEnvironmentCommand(run, system); });
+  table.Register(TCommand::GetFileVersion, [&system](TRunContext& run) { GetFileVersionCommand(run, system); });
+  table.Register(TCommand::CheckFileVersion, [&system](TRunContext& run) { CheckFileVersionCommand(run, system); });
+  table.Register(TCommand::GetTemporaryFile, [&system](TRunContext& run) { GetTemporaryFileCommand(run, system); });
 }
 
 }  // namespace corvane

@@ -1,25 +1,19 @@
 #include "platform/launcher/engine_run.h"
 
-#include "actions/deferred_changes.h"
-#include "actions/string_commands.h"
-#include "actions/unavailable_media_step.h"
 #include "core/message_table.h"
 #include "core/script_container.h"
-#include "dialogs/feature_commands.h"
+#include "dialogs/feature_model.h"
 #include "installer/product_instance.h"
 #include "launcher/language_choice.h"
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
-#include "platform/actions/windows_system_queries.h"
 #include "platform/installer/win_installer_api.h"
+#include "platform/launcher/engine_commands.h"
 #include "platform/launcher/language_dialog.h"
 #include "platform/launcher/win_text_files.h"
 #include "platform/launcher/windows_setup_system.h"
 #include "platform/media/kel_archive_library.h"
-#include "platform/media/windows_archive_commands.h"
 #include "platform/windows_script_host.h"
-#include "script/command_table.h"
-#include "script/core_commands.h"
 #include "script/interpreter.h"
 #include "script/setup_init.h"
 #include "script/validation/validator.h"
@@ -42,20 +36,11 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   TEngineContext engine(StartOptionsOf(facts.commandLine));
   engine.messages = messages;
   TWindowsScriptHost host;
-  TWindowsSystemQueries systemQueries;
-  TStringCommandServices stringServices{systemQueries};
-  TCommandTable commands;
-  RegisterCoreCommands(commands);
-  TWindowsArchiveCommands archiveCommands(commands);
-  RegisterStringCommands(commands, stringServices);
-  TUnavailableMediaStep mediaStep;
-  RegisterDeferredChangeCommands(commands, mediaStep);
   TWindowsSetupSystem setupSystem(facts);
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
   TProductInstance instance(setupSystem, installer, features);
-  RegisterFeatureCommands(commands, features);
-  RegisterInstanceCommands(commands, instance);
+  TEngineCommands commands(features, instance);
   TWinTextFiles files;
   TSetupTranslator translator(files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
@@ -66,7 +51,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       UserDefaultLanguage());
   TSetupInit initialiser({.system = setupSystem, .product = instance, .language = &chooser});
   TContainerValidator validator;
-  TInterpreter interpreter(engine, host, commands,
+  TInterpreter interpreter(engine, host, commands.Table(),
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,
                             .hooks = {&instance}});
   return interpreter.Run(container, facts.packagePath);
