@@ -71,25 +71,27 @@ bool TWinCodecDeploymentHost::CreateFolderTree(const std::string& folder) {
   return IsFolder(folder);
 }
 
-bool TWinCodecDeploymentHost::WriteResource(std::string_view resource, const std::string& path) {
+void TWinCodecDeploymentHost::WriteResource(std::string_view resource, const std::string& path) {
   const std::string name(resource);
   const HRSRC found = FindResourceA(nullptr, name.c_str(), RT_RCDATA);
   const HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
   const auto* data = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
-  if (!data) return false;
+  if (!data) return;
   const DWORD size = SizeofResource(nullptr, found);
-  if (HoldsExactly(path, data, size)) return true;
+  if (HoldsExactly(path, data, size)) return;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path.c_str());
   const HANDLE file =
       CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return;
   const bool written = WriteAll(file, data, size);
   const bool closed = CloseHandle(file);
-  if (written && closed) return true;
   // A cut-off library must not pass for a deployed one.
-  DeleteFileA(path.c_str());
-  return false;
+  if (!written || !closed) DeleteFileA(path.c_str());
+}
+
+bool TWinCodecDeploymentHost::FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void TWinCodecDeploymentHost::StoreCodecFolder(const std::string& folder) {
