@@ -87,7 +87,7 @@ bool MediaAvailable(TRunContext& run, TMediaStep& mediaStep) {
     return true;
   } catch (const TMediaStepError& error) {
     // Shown in silent runs as well: without its data the setup cannot go on.
-    run.Host().ShowMessageBox(run.State().progressWindow, run.Caption(), error.what(), kBoxIconError);
+    run.Host().messageBox.Show(run.State().progressWindow, run.Caption(), error.what(), kErrorBox);
     run.EndRun();
     return false;
   }

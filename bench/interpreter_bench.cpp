@@ -11,7 +11,7 @@
 #include "script/engine_context.h"
 #include "script/interpreter.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/tests/fake_host.h"
 #include "script/tests/fake_setup_system.h"
 
@@ -31,9 +31,9 @@ std::string Work(int n) { return "W" + std::to_string(n % kWorkVariables); }
 // The predefined variables, then constants and work variables up to kStoreSize.
 class TBenchInitialiser : public TRunInitialiser {
 public:
-  void Prepare(TRunContext& run) override { setupInit_.Prepare(run); }
+  void Prepare(TRunContext& run) override { runInitialiser_.Prepare(run); }
   bool Complete(TRunContext& run) override {
-    setupInit_.Complete(run);
+    runInitialiser_.Complete(run);
     TVariableStore& store = run.Store();
     store.Define("ROUND", "", "Initialization");
     for (int n = 0; n < kWorkVariables; ++n) store.Define(Work(n), "", "Initialization");
@@ -46,7 +46,7 @@ public:
 private:
   test::TFakeSetupSystem system_;
   test::TFakeProductStart product_;
-  TSetupInit setupInit_{{.system = system_, .product = product_}};
+  TEngineRunInitialiser runInitialiser_{{.system = system_, .product = product_}};
 };
 
 class TScriptWriter {
@@ -112,7 +112,7 @@ void CommandCycle(benchmark::State& state) {
   for (auto _ : state) {
     interpreter.Run(container, test::kTestPackagePath);
   }
-  if (!host.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
+  if (!host.messageBox.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
       !engine.store.Exists(Constant(kConstantsUsed - 1))) {
     state.SkipWithError("the script did not run to its end");
   }

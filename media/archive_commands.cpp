@@ -87,7 +87,7 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
   const TProgramStart start{scriptFile, run.NormalisedLine(3), false, IsTrue(run.Line(4))};
   std::optional<uint32_t> exitCode;
   {
-    TLightModeSetup setup(services.files, run.Host().EnginePath(), scriptFile);
+    TLightModeSetup setup(services.files, run.Host().system.EnginePath(), scriptFile);
     if (!setup.Build()) {
       StorePlainResult(run, 2, kLightModeFailed);
       return;

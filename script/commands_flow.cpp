@@ -47,6 +47,16 @@ void RunElseIf(TRunContext& run) {
   TakeBranchIf(run);
 }
 
+// Met in normal execution, an Else ends the branch before it; with no branch
+// running there is no block it could belong to.
+void RunElse(TRunContext& run) {
+  TFlowState& flow = run.State().flow;
+  if (flow.takenCount == 0) {
+    throw TScriptError("ELSE statement without matching IF");
+  }
+  flow.endSearchPending = true;
+}
+
 void RunEnd(TRunContext& run) {
   TFlowState& flow = run.State().flow;
   if (flow.closePending) {
@@ -74,7 +84,7 @@ void GoToLabel(TRunContext& run) {
 void RegisterFlowCommands(TCommandTable& table) {
   table.Register(TCommand::If, TakeBranchIf);
   table.Register(TCommand::ElseIf, RunElseIf);
-  table.Register(TCommand::Else, [](TRunContext& run) { run.State().flow.endSearchPending = true; });
+  table.Register(TCommand::Else, RunElse);
   table.Register(TCommand::End, RunEnd);
   table.Register(TCommand::WizardLoop, [](TRunContext& run) {
     run.State().flow.wizardActive = true;

@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-TEngineCommands::TEngineCommands(TFeatureModel& features, TProductInstance& instance) {
+TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance)
+    : stringServices_{system.letterCase, system.files, system.facts}, archiveCommands_(table_, system.files) {
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);
   RegisterDeferredChangeCommands(table_, mediaStep_);

@@ -4,8 +4,8 @@
 
 #include "actions/string_commands.h"
 #include "actions/unavailable_media_step.h"
-#include "platform/actions/windows_system_queries.h"
 #include "platform/media/windows_archive_commands.h"
+#include "platform/system/windows_system.h"
 #include "script/command_table.h"
 
 namespace corvane {
@@ -13,11 +13,11 @@ namespace corvane {
 class TFeatureModel;
 class TProductInstance;
 
-// The feature model and the product instance belong to the run, which uses
+// The system, the feature model and the product instance belong to the run, which uses
 // them beyond the commands; both must outlive this.
 class TEngineCommands {
 public:
-  TEngineCommands(TFeatureModel& features, TProductInstance& instance);
+  TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance);
   TEngineCommands(const TEngineCommands&) = delete;
   TEngineCommands& operator=(const TEngineCommands&) = delete;
 
@@ -25,9 +25,8 @@ public:
 
 private:
   TCommandTable table_;
-  TWindowsSystemQueries systemQueries_;
-  TStringCommandServices stringServices_{systemQueries_};
-  TWindowsArchiveCommands archiveCommands_{table_};
+  TStringCommandServices stringServices_;
+  TWindowsArchiveCommands archiveCommands_;
   TUnavailableMediaStep mediaStep_;
 };
 

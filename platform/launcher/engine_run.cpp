@@ -4,18 +4,17 @@
 #include "core/script_container.h"
 #include "dialogs/feature_model.h"
 #include "installer/product_instance.h"
+#include "launcher/command_line.h"
 #include "launcher/language_choice.h"
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
 #include "platform/installer/win_installer_api.h"
 #include "platform/launcher/engine_commands.h"
 #include "platform/launcher/language_dialog.h"
-#include "platform/launcher/win_text_files.h"
-#include "platform/launcher/windows_setup_system.h"
 #include "platform/media/kel_archive_library.h"
-#include "platform/windows_script_host.h"
+#include "platform/system/windows_system.h"
 #include "script/interpreter.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/validation/validator.h"
 
 namespace corvane {
@@ -26,32 +25,26 @@ public:
   bool Validate(const TScriptContainer& container) override { return ValidateScript(container).Ok(); }
 };
 
-TStartOptions StartOptionsOf(const TCommandLine& line) {
-  return {line.silent, line.selfExtractorPath, line.logPath, line.argumentsText, line.overrides};
-}
-
 }  // namespace
 
-int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages) {
+int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages,
+              TWindowsSystem& system) {
   TEngineContext engine(StartOptionsOf(facts.commandLine));
   engine.messages = messages;
-  TWindowsScriptHost host;
-  TWindowsSetupSystem setupSystem(facts);
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
-  TProductInstance instance(setupSystem, installer, features);
-  TEngineCommands commands(features, instance);
-  TWinTextFiles files;
-  TSetupTranslator translator(files, {facts.workFolder, container.Sections().title}, messages);
+  TProductInstance instance(system.SetupSystem(), installer, features);
+  TEngineCommands commands(system, features, instance);
+  TSetupTranslator translator(system.files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
   // A maintenance run takes the language its product recorded in its cache.
   TSetupLanguageChooser chooser(
-      files, languagePrompt,
+      system.files, languagePrompt,
       {facts.workFolder, facts.baseName, [&](TRunContext& run) { return instance.MaintenanceFolder(run); }},
       UserDefaultLanguage());
-  TSetupInit initialiser({.system = setupSystem, .product = instance, .language = &chooser});
+  TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator;
-  TInterpreter interpreter(engine, host, commands.Table(),
+  TInterpreter interpreter(engine, system.ScriptHost(), commands.Table(),
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,
                             .hooks = {&instance}});
   return interpreter.Run(container, facts.packagePath);

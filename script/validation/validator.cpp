@@ -19,7 +19,6 @@ constexpr std::string_view kLabelRedefined = "LABEL re-defined: ";
 constexpr std::string_view kLabelUndefined = "LABEL undefined: ";
 constexpr std::string_view kInsufficientEnds = "Insufficient END statements";
 constexpr std::string_view kTooManyEnds = "Too many END statements";
-constexpr std::string_view kElseWithoutIf = "ELSE statement without matching IF";
 constexpr std::string_view kIllegalMediaName = "Web Media Block name must be a legal file name";
 constexpr std::string_view kMissingMediaUrl = "Web Media Block must have a download URL";
 constexpr std::string_view kNoDialogName = "Dialog name not specified";
@@ -75,18 +74,14 @@ public:
 private:
   std::size_t LineCount() const { return script_.CommandCount(); }
 
-  bool IsActive(std::size_t index, TCommand command) const {
-    return !script_.Disabled(index) && IsCommand(script_.Name(index), command);
-  }
-
   std::string Line(std::size_t index, std::size_t n) const { return script_.Parameter(script_.Guid(index), n); }
 
-  // Disabled lines never count for the block structure.
+  // Disabled lines never count for the block structure. Only the totals
+  // matter: a stray Else or an End before its If is left to the run.
   std::optional<TFailure> CheckStructure() const {
     std::size_t opens = 0;
     std::size_t closes = 0;
     std::ptrdiff_t depth = 0;
-    bool endBeforeOpener = false;
     for (std::size_t i = 0; i < LineCount(); ++i) {
       if (script_.Disabled(i)) {
         continue;
@@ -97,21 +92,13 @@ private:
         ++depth;
       } else if (IsCommand(name, TCommand::End)) {
         ++closes;
-        endBeforeOpener = endBeforeOpener || depth == 0;
         --depth;
       } else if (IsCommand(name, TCommand::Label) && depth != 0) {
         return TFailure{i, std::string(kLabelNested)};
-      } else if ((IsCommand(name, TCommand::Else) || IsCommand(name, TCommand::ElseIf)) && depth <= 0) {
-        // At run time its search for the closing End would run off the script.
-        return TFailure{i, std::string(kElseWithoutIf)};
       }
     }
     if (opens != closes) {
       return TFailure{LineCount() - 1, std::string(closes < opens ? kInsufficientEnds : kTooManyEnds)};
-    }
-    // Balanced counts can still close a block before one is open.
-    if (endBeforeOpener) {
-      return TFailure{LineCount() - 1, std::string(kTooManyEnds)};
     }
     return std::nullopt;
   }
@@ -212,13 +199,15 @@ private:
   }
 
   // Only dialogs may stand between a Wizard Loop and its End: the loop steps
-  // over everything else in both directions.
+  // over everything else in both directions. The region runs from an
+  // enabled Wizard Loop to the next End line, a disabled one included.
   std::optional<TFailure> CheckWizardLoops() const {
     bool insideLoop = false;
     for (std::size_t i = 0; i < LineCount(); ++i) {
+      const std::string& name = script_.Name(i);
       if (!insideLoop) {
-        insideLoop = IsActive(i, TCommand::WizardLoop);
-      } else if (IsActive(i, TCommand::End)) {
+        insideLoop = !script_.Disabled(i) && IsCommand(name, TCommand::WizardLoop);
+      } else if (IsCommand(name, TCommand::End)) {
         insideLoop = false;
       } else if (!AllowedInWizardLoop(i)) {
         return TFailure{i, std::string(kOnlyDialogsInWizardLoop)};

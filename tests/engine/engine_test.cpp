@@ -97,6 +97,18 @@ TEST(EngineCommandLine, OverridesReachTheScript) {
   }
 }
 
+// The raw line as an administrator types it, not as the tests' quoting
+// would build it: the backslash before the closing quote belongs to the
+// folder, and /s still makes the run silent.
+TEST(EngineCommandLine, ARawLineKeepsTheFolderAndTheSilentSwitch) {
+  TSetupFolder setup;
+  setup.PutCompleteSetup("engine_raw_command_line.exe");
+  auto result = setup.RunRawLine("demo.exe", R"(demo.exe TARGETDIR="C:\My App\" /s)");
+  ASSERT_TRUE(result.started) << result.error;
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5u);
+}
+
 TEST(EngineImage, CarriesNothingAfterItsImageAndTheToolAppendsThere) {
   std::string bare = ReadAll(WinePathOf(CORVANE_ENGINE_EXE));
   auto bareEnd = corvane::FindImageEnd({reinterpret_cast<const std::uint8_t*>(bare.data()), bare.size()});

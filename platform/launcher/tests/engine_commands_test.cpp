@@ -6,7 +6,7 @@
 #include "dialogs/feature_model.h"
 #include "installer/product_instance.h"
 #include "platform/installer/win_installer_api.h"
-#include "platform/launcher/windows_setup_system.h"
+#include "platform/system/windows_system.h"
 #include "script/command_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +18,11 @@ namespace corvane {
 namespace {
 
 TEST(EngineCommands, RegistersExactlyTheCatalogueRowsItRuns) {
-  TWindowsSetupSystem system{TLaunchFacts{}};
+  TWindowsSystem system;
   TWinInstallerApi installer;
   TFeatureModel features;
-  TProductInstance instance(system, installer, features);
-  TEngineCommands commands(features, instance);
+  TProductInstance instance(system.SetupSystem(), installer, features);
+  TEngineCommands commands(system, features, instance);
 
   const std::vector<std::string_view> names = commands.Table().Names();
   const std::set<std::string_view> registered(names.begin(), names.end());

@@ -43,15 +43,15 @@ void InjectOverrides(TVariableStore& store, const std::vector<std::pair<std::str
 // "C:\kel1\setup.msi" -> "C:\kel1\setup.msp".
 std::string PatchPathOf(std::string_view packagePath);
 
-struct TSetupInitParts {
-  TSetupSystem& system;
+struct TRunInitialiserParts {
+  TSetupSystem system;
   TProductStart& product;
   TLanguageChooser* language = nullptr;  // none: LANGUAGE stays empty
 };
 
-class TSetupInit : public TRunInitialiser {
+class TEngineRunInitialiser : public TRunInitialiser {
 public:
-  explicit TSetupInit(TSetupInitParts parts) : parts_(parts) {}
+  explicit TEngineRunInitialiser(TRunInitialiserParts parts) : parts_(parts) {}
 
   // The store and component lists cleared, TARGETDIR, STARTMENU and
   // ALLUSERS, the product instance, the deferred text lists.
@@ -64,7 +64,7 @@ private:
   void DefineInitializationVariables(TRunContext& run, const std::string& owner, const std::string& company);
   void RemoveResumeEntry(TRunContext& run);
 
-  TSetupInitParts parts_;
+  TRunInitialiserParts parts_;
 };
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 
 #include "core/script_container.h"
 #include "core/text_rules.h"
@@ -20,8 +20,8 @@ std::string FileNameOf(std::string_view path) { return std::string(path.substr(F
 
 std::string RegisteredValue(TSetupSystem& system, const std::string& value) {
   const std::string key =
-      std::string("SOFTWARE\\Microsoft\\") + (system.IsNtFamily() ? "Windows NT" : "Windows") + "\\CurrentVersion\\";
-  return system.ReadRegistryString(TRegistryRoot::LocalMachine, key, value).value_or("");
+      std::string("SOFTWARE\\Microsoft\\") + (system.facts.IsNtFamily() ? "Windows NT" : "Windows") + "\\CurrentVersion\\";
+  return ReadRegistryString(system.registry, {TRegistryRoot::LocalMachine, key}, value).value_or("");
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ std::string PatchPathOf(std::string_view packagePath) {
   return std::string(hasExtension ? packagePath.substr(0, dot) : packagePath) + ".msp";
 }
 
-void TSetupInit::Prepare(TRunContext& run) {
+void TEngineRunInitialiser::Prepare(TRunContext& run) {
   TVariableStore& store = run.Store();
   const std::string& title = run.Container().Sections().title;
   store.Clear();
@@ -54,7 +54,7 @@ void TSetupInit::Prepare(TRunContext& run) {
   // replaces them with its defaults.
   store.Define("TARGETDIR", "", kPhasePreInitialization);
   store.Define("STARTMENU", title, kPhasePreInitialization);
-  const bool allUsers = parts_.system.IsNtFamily() && parts_.system.IsAdministrator();
+  const bool allUsers = parts_.system.facts.IsNtFamily() && parts_.system.facts.IsAdministrator();
   store.Define("ALLUSERS", BooleanText(allUsers), kPhasePreInitialization);
 
   parts_.product.DetectInstance(run);
@@ -64,11 +64,11 @@ void TSetupInit::Prepare(TRunContext& run) {
   deferred.progIdTexts.clear();
 }
 
-bool TSetupInit::Complete(TRunContext& run) {
+bool TEngineRunInitialiser::Complete(TRunContext& run) {
   TSetupSystem& system = parts_.system;
   const std::string patchPath = PatchPathOf(run.PackagePath());
-  const bool havePatch = system.FileExists(patchPath);
-  if (!havePatch && !system.FileExists(run.PackagePath())) {
+  const bool havePatch = system.files.FileExists(patchPath);
+  if (!havePatch && !system.files.FileExists(run.PackagePath())) {
     return false;
   }
 
@@ -97,14 +97,14 @@ bool TSetupInit::Complete(TRunContext& run) {
   return true;
 }
 
-void TSetupInit::DefineInitializationVariables(TRunContext& run, const std::string& owner,
+void TEngineRunInitialiser::DefineInitializationVariables(TRunContext& run, const std::string& owner,
                                                const std::string& company) {
   TVariableStore& store = run.Store();
   TSetupSystem& system = parts_.system;
   const TStartOptions& options = run.Engine().options;
-  const std::string enginePath = run.Host().EnginePath();
+  const std::string enginePath = run.Host().system.EnginePath();
   const std::string engineFolder = FolderOf(enginePath);
-  const std::string selfExtractor = system.LowerCase(options.selfExtractorPath);
+  const std::string selfExtractor = system.letterCase.Lower(options.selfExtractorPath);
   const std::pair<std::string_view, std::string> variables[] = {
       {"NOBRAND", ""},
       {"SELECTED", "0"},
@@ -122,7 +122,7 @@ void TSetupInit::DefineInitializationVariables(TRunContext& run, const std::stri
       {"REBOOTCOMPUTER", "FALSE"},
       {"RUNAPP", "TRUE"},
       {"WIZARD", "NEXT"},
-      {"VERSION", system.EngineVersion()},
+      {"VERSION", system.facts.EngineVersion().Text()},
       {"SILENT", BooleanText(options.silent)},
       {"LOGGED", options.logPath},
       {"CMDLINE", options.argumentsText},
@@ -138,9 +138,9 @@ void TSetupInit::DefineInitializationVariables(TRunContext& run, const std::stri
       {"TITLE", parts_.product.ProductName()},
       {"COMPANY", run.Container().Sections().support.publisher},
       {"ADVERTISE", "FALSE"},
-      {"DATE", run.Host().CurrentDate()},
-      {"TIME", run.Host().CurrentTime()},
-      {"TEMPDIR", system.TemporaryFolder()},
+      {"DATE", run.Host().system.CurrentDate()},
+      {"TIME", run.Host().system.CurrentTime()},
+      {"TEMPDIR", system.files.TemporaryFolder()},
       {"SUPPORTDIR", FolderOf(run.PackagePath())},
       {"MSIFILE", run.PackagePath()},
   };
@@ -149,13 +149,13 @@ void TSetupInit::DefineInitializationVariables(TRunContext& run, const std::stri
   }
 }
 
-void TSetupInit::RemoveResumeEntry(TRunContext& run) {
+void TEngineRunInitialiser::RemoveResumeEntry(TRunContext& run) {
   const std::string name = ResumeValueName(run.Store().Find("PRODUCTCODE").value_or(""));
   if (name.empty()) {
     return;
   }
-  parts_.system.DeleteRunValue(TRegistryRoot::CurrentUser, name);
-  parts_.system.DeleteRunValue(TRegistryRoot::LocalMachine, name);
+  parts_.system.registry.DeleteValue({TRegistryRoot::CurrentUser, kRunKey}, name);
+  parts_.system.registry.DeleteValue({TRegistryRoot::LocalMachine, kRunKey}, name);
 }
 
 }  // namespace corvane

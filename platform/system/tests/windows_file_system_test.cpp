@@ -1,6 +1,5 @@
-// The work folder's files as the language choice and the translations see
-// them on Windows.
-#include "platform/launcher/win_text_files.h"
+// The file system on Windows: files read whole, stamped and listed.
+#include "platform/system/windows_file_system.h"
 
 #include <windows.h>
 
@@ -12,7 +11,7 @@
 namespace corvane {
 namespace {
 
-class WinTextFiles : public testing::Test {
+class WindowsFileSystem : public testing::Test {
 protected:
   void SetUp() override {
     char temp[MAX_PATH + 1];
@@ -31,10 +30,10 @@ protected:
   }
 
   std::string folder_;
-  TWinTextFiles files_;
+  TWindowsFileSystem files_;
 };
 
-TEST_F(WinTextFiles, ListsFilesNotFolders) {
+TEST_F(WindowsFileSystem, ListsFilesNotFolders) {
   Write("translations.German", "Hallo\r\n");
   Write("Product.mtx", "");
   std::vector<std::string> names = files_.FileNames(folder_);
@@ -43,7 +42,7 @@ TEST_F(WinTextFiles, ListsFilesNotFolders) {
   EXPECT_TRUE(files_.FileNames(folder_ + "missing\\").empty());
 }
 
-TEST_F(WinTextFiles, ReadsWholeFilesAndTellsMissingOnesAndFolders) {
+TEST_F(WindowsFileSystem, ReadsWholeFilesAndTellsMissingOnesAndFolders) {
   Write("translations.German", std::string("Hallo\r\n\0zwei", 13));
   EXPECT_EQ(files_.ReadWholeFile(folder_ + "translations.German"), std::string("Hallo\r\n\0zwei", 13));
   EXPECT_EQ(files_.ReadWholeFile(folder_ + "TRANSLATIONS.german"), std::string("Hallo\r\n\0zwei", 13));
@@ -54,7 +53,7 @@ TEST_F(WinTextFiles, ReadsWholeFilesAndTellsMissingOnesAndFolders) {
   EXPECT_EQ(files_.Stamp(folder_ + "translations.French"), std::nullopt);
 }
 
-TEST_F(WinTextFiles, StampChangesWhenTheFileIsRewritten) {
+TEST_F(WindowsFileSystem, StampChangesWhenTheFileIsRewritten) {
   Write("translations.German", "eins\r\n");
   const std::optional<TFileStamp> first = files_.Stamp(folder_ + "translations.German");
   ASSERT_TRUE(first);

@@ -1,6 +1,6 @@
 // The start of a run: what the first command finds, and the order in which
 // the start got there.
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,10 @@ struct TStartRun {
     runner.commands.Register("Snapshot", [this](TRunContext& run) {
       if (!firstSeen) firstSeen = run.Store().Variables();
     });
-    runner.system.registry[{TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
-                            "RegisteredOwner"}] = "Jo Owner";
-    runner.system.registry[{TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
-                            "RegisteredOrganization"}] = "Owner Org";
+    runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
+                            "RegisteredOwner", TRegistryValue::String("Jo Owner"));
+    runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
+                            "RegisteredOrganization", TRegistryValue::String("Owner Org"));
   }
   int Run(std::vector<TLine> lines = {{"Snapshot", {}}}, TContainerSections sections = Product()) {
     return runner.Run(lines, std::move(sections));
@@ -71,7 +71,7 @@ private:
   std::optional<std::string> answer_;
 };
 
-TEST(SetupInit, FirstCommandFindsEveryPredefinedVariableInOrder) {
+TEST(RunInitialiser, FirstCommandFindsEveryPredefinedVariableInOrder) {
   TStartRun start;
   start.Run();
   const std::vector<std::string> expected = {
@@ -83,7 +83,7 @@ TEST(SetupInit, FirstCommandFindsEveryPredefinedVariableInOrder) {
   EXPECT_EQ(start.Names(), expected);
 }
 
-TEST(SetupInit, PredefinedValues) {
+TEST(RunInitialiser, PredefinedValues) {
   TStartRun start({.logPath = "C:\\logs\\setup.log", .argumentsText = "/l=C:\\logs\\setup.log"});
   start.Run();
   const std::pair<const char*, const char*> expected[] = {
@@ -132,25 +132,25 @@ TEST(SetupInit, PredefinedValues) {
   for (const auto& [name, value] : expected) EXPECT_EQ(start.Seen(name), value) << name;
 }
 
-TEST(SetupInit, RegisteredOwnerComesFromTheFamilysKey) {
+TEST(RunInitialiser, RegisteredOwnerComesFromTheFamilysKey) {
   TStartRun start;
-  start.runner.system.ntFamily = false;
-  start.runner.system.registry[{TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
-                                "RegisteredOwner"}] = "Old Owner";
+  start.runner.system.facts.ntFamily = false;
+  start.runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
+                                "RegisteredOwner", TRegistryValue::String("Old Owner"));
   start.Run();
   EXPECT_EQ(start.Seen("USERNAME"), "Old Owner");
   EXPECT_EQ(start.Seen("USERCOMPANY"), "");
 }
 
-TEST(SetupInit, AllUsersOnlyForAnAdministratorOfTheNtFamily) {
+TEST(RunInitialiser, AllUsersOnlyForAnAdministratorOfTheNtFamily) {
   struct Case {
     bool nt, administrator;
     const char* allUsers;
   } cases[] = {{true, true, "TRUE"}, {true, false, "FALSE"}, {false, true, "FALSE"}};
   for (const Case& c : cases) {
     TStartRun start;
-    start.runner.system.ntFamily = c.nt;
-    start.runner.system.administrator = c.administrator;
+    start.runner.system.facts.ntFamily = c.nt;
+    start.runner.system.facts.administrator = c.administrator;
     start.Run();
     EXPECT_EQ(start.Seen("ALLUSERS"), c.allUsers) << c.nt << c.administrator;
   }
@@ -174,16 +174,16 @@ public:
   std::optional<std::string> msiFileAtPatch;
   std::size_t activationsAtPatch = 99;
   std::size_t runValuesDeletedAtPatch = 99;
-  const std::vector<TFakeSetupSystem::TRunValue>* deleted = nullptr;
+  const std::vector<test::TFakeRegistry::TDeletion>* deleted = nullptr;
 };
 
-TEST(SetupInit, StepsRunInTheirOrder) {
+TEST(RunInitialiser, StepsRunInTheirOrder) {
   TScriptRunner runner({.overrides = {{"TARGETDIR", "C:\\Override\\"}}});
   TOrderWatchingProduct product;
-  product.deleted = &runner.system.runValuesDeleted;
+  product.deleted = &runner.system.registry.deletions;
   TFakeChooser chooser("Deutsch");
-  TSetupInit initialiser({.system = runner.system, .product = product, .language = &chooser});
-  runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+  TEngineRunInitialiser initialiser({.system = runner.system, .product = product, .language = &chooser});
+  runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
   runner.engine.deferred.shortcutTexts.push_back({"D", "N", "T"});
   runner.engine.deferred.progIdTexts.push_back({"W", "P", "D"});
   TContainerSections sections = Product();
@@ -208,29 +208,29 @@ TEST(SetupInit, StepsRunInTheirOrder) {
   EXPECT_EQ(runner.Trace(), "Deutsch C:\\Override\\");
 }
 
-TEST(SetupInit, NoPatchNoPatchPreparation) {
+TEST(RunInitialiser, NoPatchNoPatchPreparation) {
   TStartRun start;
   start.Run();
   EXPECT_EQ(start.runner.product.calls,
             (std::vector<std::string>{"ClearComponents", "DetectInstance", "DefinePredefinedComponent"}));
 }
 
-TEST(SetupInit, WithoutPackageOrPatchNothingRuns) {
+TEST(RunInitialiser, WithoutPackageOrPatchNothingRuns) {
   struct Case {
     bool package, patch;
     int exitCode;
   } cases[] = {{true, false, 3}, {false, true, 3}, {false, false, 0}};
   for (const Case& c : cases) {
     TStartRun start;
-    start.runner.system.files.clear();
-    if (c.package) start.runner.system.files[test::kTestPackagePath] = "";
-    if (c.patch) start.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+    start.runner.system.files.files.clear();
+    if (c.package) start.runner.system.files.files[test::kTestPackagePath] = "";
+    if (c.patch) start.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
     EXPECT_EQ(start.Run({{"Terminate with Exit Code", {"3"}}}), c.exitCode) << c.package << c.patch;
-    EXPECT_EQ(start.runner.host.boxes.size(), 0u);
+    EXPECT_EQ(start.runner.host.messageBox.boxes.size(), 0u);
   }
 }
 
-TEST(SetupInit, LanguageChoice) {
+TEST(RunInitialiser, LanguageChoice) {
   struct Case {
     std::optional<std::string> answer;
     bool useChooser;
@@ -245,18 +245,18 @@ TEST(SetupInit, LanguageChoice) {
   for (const Case& c : cases) {
     TScriptRunner runner;
     TFakeChooser chooser(c.answer);
-    TSetupInit initialiser({.system = runner.system, .product = runner.product,
+    TEngineRunInitialiser initialiser({.system = runner.system, .product = runner.product,
                             .language = c.useChooser ? &chooser : nullptr});
     const TScriptContainer container(test::MakeSections(
         {{"Set Variable", {"SEEN", "$LANGUAGE$"}}, {"Terminate with Exit Code", {"5"}}}, Product()));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), c.exitCode);
     EXPECT_EQ(runner.Value("SEEN"), c.language);
-    EXPECT_TRUE(runner.host.boxes.empty());
+    EXPECT_TRUE(runner.host.messageBox.boxes.empty());
   }
 }
 
-TEST(SetupInit, OverridesWinAndNewNamesSubstitute) {
+TEST(RunInitialiser, OverridesWinAndNewNamesSubstitute) {
   for (bool silent : {false, true}) {
     TStartRun start({.silent = silent,
                      .overrides = {{"targetdir", "D:\\Mine\\"}, {"Fresh", "new"}, {"FRESH", "newer"}}});
@@ -268,7 +268,7 @@ TEST(SetupInit, OverridesWinAndNewNamesSubstitute) {
   }
 }
 
-TEST(SetupInit, SelfExtractorPathAndFileInLowerCase) {
+TEST(RunInitialiser, SelfExtractorPathAndFileInLowerCase) {
   struct Case {
     std::string path;
     const char* folder;
@@ -286,18 +286,19 @@ TEST(SetupInit, SelfExtractorPathAndFileInLowerCase) {
   }
 }
 
-TEST(SetupInit, ResumeEntryIsRemovedFromBothRoots) {
+TEST(RunInitialiser, ResumeEntryIsRemovedFromBothRoots) {
   TStartRun start;
   start.Run();
-  using TRunValue = TFakeSetupSystem::TRunValue;
-  EXPECT_EQ(start.runner.system.runValuesDeleted,
-            (std::vector<TRunValue>{{TRegistryRoot::CurrentUser, "C0FFEE42"}, {TRegistryRoot::LocalMachine, "C0FFEE42"}}));
+  using TDeletion = test::TFakeRegistry::TDeletion;
+  EXPECT_EQ(start.runner.system.registry.deletions,
+            (std::vector<TDeletion>{{TRegistryRoot::CurrentUser, kRunKey, "C0FFEE42"},
+                                    {TRegistryRoot::LocalMachine, kRunKey, "C0FFEE42"}}));
 
   TStartRun withoutCode;
   TContainerSections sections = Product();
   sections.productCode.clear();
   withoutCode.Run({{"Snapshot", {}}}, sections);
-  EXPECT_TRUE(withoutCode.runner.system.runValuesDeleted.empty());
+  EXPECT_TRUE(withoutCode.runner.system.registry.deletions.empty());
 }
 
 class TThrowingProduct : public TFakeProductStart {
@@ -312,17 +313,17 @@ public:
   bool failDetection = true;
 };
 
-TEST(SetupInit, EarlyErrorsEscapeLaterOnesAreLineZero) {
+TEST(RunInitialiser, EarlyErrorsEscapeLaterOnesAreLineZero) {
   for (bool early : {true, false}) {
     TScriptRunner runner;
     TThrowingProduct product;
     product.failDetection = early;
-    TSetupInit initialiser({.system = runner.system, .product = product});
+    TEngineRunInitialiser initialiser({.system = runner.system, .product = product});
     const TScriptContainer container(test::MakeSections({test::Trace("ran")}, Product()));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     if (early) {
       EXPECT_THROW(interpreter.Run(container, test::kTestPackagePath), std::runtime_error);
-      EXPECT_TRUE(runner.host.boxes.empty());
+      EXPECT_TRUE(runner.host.messageBox.boxes.empty());
     } else {
       EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), 0);
       EXPECT_EQ(runner.ErrorShown(), test::RuntimeError(0, "component table damaged"));
