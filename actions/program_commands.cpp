@@ -4,6 +4,7 @@
 
 #include "core/path_text.h"
 #include "core/text_rules.h"
+#include "script/command_catalogue.h"
 #include "script/command_table.h"
 #include "script/result_forms.h"
 #include "script/run_context.h"
@@ -158,12 +159,12 @@ void RegisterProgramCommands(TCommandTable& table, TProgramCommandServices& serv
   const auto bind = [&services](void (*command)(TRunContext&, TProgramCommandServices&)) {
     return [&services, command](TRunContext& run) { command(run, services); };
   };
-  table.Register("Run Program", bind(RunProgramCommand));
-  table.Register("Run Program As", bind(RunProgramAsCommand));
-  table.Register("Terminate Program", bind(TerminateProgramCommand));
-  table.Register("Check Process", bind(CheckProcessCommand));
-  table.Register("Register Library", bind(RegisterLibraryCommand));
-  table.Register("Generate Native Images", bind(GenerateNativeImagesCommand));
+  table.Register(TCommand::RunProgram, bind(RunProgramCommand));
+  table.Register(TCommand::RunProgramAs, bind(RunProgramAsCommand));
+  table.Register(TCommand::TerminateProgram, bind(TerminateProgramCommand));
+  table.Register(TCommand::CheckProcess, bind(CheckProcessCommand));
+  table.Register(TCommand::RegisterLibrary, bind(RegisterLibraryCommand));
+  table.Register(TCommand::GenerateNativeImages, bind(GenerateNativeImagesCommand));
 }
 
 }  // namespace corvane

@@ -222,8 +222,8 @@ void TProductInstance::Transform(TRunContext& run) {
 }
 
 void RegisterInstanceCommands(TCommandTable& table, TProductInstance& instance) {
-  table.Register("Transform Instance", [&instance](TRunContext& run) { instance.Transform(run); });
-  table.Register("Is MSI Setup Installed", [&instance](TRunContext& run) {
+  table.Register(TCommand::TransformInstance, [&instance](TRunContext& run) { instance.Transform(run); });
+  table.Register(TCommand::IsMsiSetupInstalled, [&instance](TRunContext& run) {
     const bool installed = instance.IsInstalled(run.NormalisedLine(1));
     run.StoreResult(NamedVariable(run.Line(2)), BooleanText(installed));
   });

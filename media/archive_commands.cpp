@@ -87,8 +87,9 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
 }  // namespace
 
 void RegisterArchiveCommands(TCommandTable& table, TArchiveCommandServices& services) {
-  table.Register("Extract 7Zip Archive", [&services](TRunContext& run) { ExtractArchiveCommand(run, services); });
-  table.Register("Run Light Mode Setup", [&services](TRunContext& run) { RunLightModeSetupCommand(run, services); });
+  table.Register(TCommand::Extract7ZipArchive, [&services](TRunContext& run) { ExtractArchiveCommand(run, services); });
+  table.Register(TCommand::RunLightModeSetup,
+                 [&services](TRunContext& run) { RunLightModeSetupCommand(run, services); });
 }
 
 }  // namespace corvane

@@ -1,24 +1,18 @@
 #include "platform/launcher/engine_run.h"
 
-#include "actions/deferred_changes.h"
-#include "actions/string_commands.h"
-#include "actions/unavailable_media_step.h"
 #include "core/message_table.h"
 #include "core/script_container.h"
-#include "dialogs/feature_commands.h"
+#include "dialogs/feature_model.h"
 #include "installer/product_instance.h"
 #include "launcher/command_line.h"
 #include "launcher/language_choice.h"
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
-#include "platform/actions/windows_program_commands.h"
 #include "platform/installer/win_installer_api.h"
+#include "platform/launcher/engine_commands.h"
 #include "platform/launcher/language_dialog.h"
 #include "platform/media/kel_archive_library.h"
-#include "platform/media/windows_archive_commands.h"
-#include "platform/plugins/windows_plugin_commands.h"
-#include "script/command_table.h"
-#include "script/core_commands.h"
+#include "platform/system/windows_system.h"
 #include "script/interpreter.h"
 #include "script/run_initialiser.h"
 #include "script/validation/validator.h"
@@ -37,20 +31,10 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
               TWindowsSystem& system) {
   TEngineContext engine(StartOptionsOf(facts.commandLine));
   engine.messages = messages;
-  TStringCommandServices stringServices{system.letterCase, system.files, system.facts};
-  TCommandTable commands;
-  RegisterCoreCommands(commands);
-  TWindowsArchiveCommands archiveCommands(commands, system.files);
-  RegisterStringCommands(commands, stringServices);
-  TWindowsProgramCommands programCommands(commands, system.files);
-  TUnavailableMediaStep mediaStep;
-  RegisterDeferredChangeCommands(commands, mediaStep);
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
   TProductInstance instance(system.SetupSystem(), installer, features);
-  RegisterFeatureCommands(commands, features);
-  RegisterInstanceCommands(commands, instance);
-  TWindowsPluginCommands pluginCommands(commands, system.files, mediaStep, instance, facts.workFolder);
+  TEngineCommands commands(system, features, instance, facts.workFolder);
   TSetupTranslator translator(system.files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
   // A maintenance run takes the language its product recorded in its cache.
@@ -60,7 +44,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       UserDefaultLanguage());
   TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator;
-  TInterpreter interpreter(engine, system.ScriptHost(), commands,
+  TInterpreter interpreter(engine, system.ScriptHost(), commands.Table(),
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,
                             .hooks = {&instance}});
   return interpreter.Run(container, facts.packagePath);
