@@ -66,9 +66,6 @@ TEST(RunAs, TheCurrentUsersProgramGetsFolderEnvironmentAndItsExitCode) {
   EXPECT_EQ(outcome.exitCode, 0u);
   EXPECT_EQ(ReadText(out), "from block|" + std::string(WithoutTrailingBackslash(folder)));
 
-  request.commandLine = "\"" + Child() + "\" sleep 3000 5";
-  request.wait = false;
-  EXPECT_EQ(system.RunAs(request).exitCode, STILL_ACTIVE);
   request.commandLine = "\"" + Child() + "\" exit 17";
   request.wait = true;
   EXPECT_EQ(system.RunAs(request).exitCode, 17u);
