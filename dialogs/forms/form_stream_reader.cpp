@@ -140,7 +140,11 @@ private:
         object.childPosition = SmallInteger("the child position");
       }
     }
+    const std::size_t classAt = position_;
     object.className = ShortString("a class name");
+    if (object.className.empty()) {
+      Fail(classAt, "an object has no class name");
+    }
     object.name = ShortString("an object name");
     const TNested nested(*this, object.name.empty() ? object.className : object.name);
     while (!AtEndOfList("the end of the properties")) {

@@ -59,7 +59,9 @@ private:
     if (object.kind == TObjectKind::Inherited) flags |= 1;
     if (object.kind == TObjectKind::Inline) flags |= 4;
     if (object.childPosition) flags |= 2;
-    if (flags != 0) {
+    // A class name of 240 bytes or more starts with a length byte that reads
+    // as filer flags, so it gets an empty flags byte in front.
+    if (flags != 0 || object.className.size() >= 0xF0) {
       Byte(0xF0 | flags);
       if (object.childPosition) {
         Integer(IntegerValue(*object.childPosition));

@@ -157,6 +157,7 @@ void TFormTextLexer::ReadString(TToken& token) {
   while (true) {
     if (Peek() == '#') {
       token.codes.push_back(ReadCharCode());
+      token.wideCode = token.wideCode || token.codes.back() > 127;
     } else if (Peek() == '\'') {
       Advance();
       while (true) {

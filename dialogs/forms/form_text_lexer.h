@@ -19,6 +19,7 @@ struct TToken {
   long double real = 0;
   char floatType = 0;    // 's', 'c', 'd' or 0 for an extended float
   std::u32string codes;  // String: one code per quoted byte or #N
+  bool wideCode = false; // String: some #N is above 127
   int line = 1;
   int column = 1;
 };

@@ -35,13 +35,11 @@ void AppendUtf16(std::u16string& out, char32_t code) {
   }
 }
 
-TFormValue StringValue(const std::u32string& codes) {
+// Quoted bytes stay bytes; a #N code above 127 anywhere makes the whole
+// string wide, as the designer's converter has it.
+TFormValue StringValue(const std::u32string& codes, bool wideCode) {
   TFormValue value;
-  bool fitsBytes = true;
-  for (char32_t code : codes) {
-    fitsBytes = fitsBytes && code <= 0xFF;
-  }
-  if (fitsBytes) {
+  if (!wideCode) {
     value.type = codes.size() > kShortStringLimit ? TValueType::LString : TValueType::String;
     value.bytes.reserve(codes.size());
     for (char32_t code : codes) value.bytes.push_back(static_cast<char>(code));
@@ -126,9 +124,11 @@ private:
     return text;
   }
 
-  std::int64_t Integer(const char* what) {
+  // Child positions and item indexes: the stream holds them in 32 bits.
+  std::int64_t SmallInteger(const char* what) {
     if (token_.kind != TTokenKind::Integer) Fail(std::string(what) + " expected");
     const std::int64_t value = token_.integer;
+    if (value < INT32_MIN || value > INT32_MAX) Fail(std::string(what) + " out of range");
     Advance();
     return value;
   }
@@ -171,7 +171,7 @@ private:
     }
     if (IsPunctuation('[')) {
       Advance();
-      object.childPosition = Integer("a child position");
+      object.childPosition = SmallInteger("a child position");
       Expect(']');
     }
     const TNested nested(*this, object.name.empty() ? object.className : object.name);
@@ -229,39 +229,45 @@ private:
   TFormValue Float() {
     TFormValue value;
     switch (token_.floatType) {
+      // Held at the precision they are stored with.
       case 's':
         if (std::fabs(token_.real) > std::numeric_limits<float>::max()) Fail("a single value out of range");
         value.type = TValueType::Single;
+        value.real = static_cast<float>(token_.real);
         break;
       case 'd':
         if (std::fabs(token_.real) > std::numeric_limits<double>::max()) Fail("a date value out of range");
         value.type = TValueType::Date;
+        value.real = static_cast<double>(token_.real);
         break;
       case 'c': {
         const std::optional<std::int64_t> scaled = CurrencyUnits(token_.text, token_.real);
         if (!scaled) Fail("a currency value out of range");
         value.type = TValueType::Currency;
         value.integer = *scaled;
-        Advance();
-        return value;
+        break;
       }
-      default: value.type = TValueType::Extended; break;
+      default:
+        value.type = TValueType::Extended;
+        value.real = token_.real;
+        break;
     }
-    value.real = token_.real;
     Advance();
     return value;
   }
 
   TFormValue String() {
     std::u32string codes = std::move(token_.codes);
+    bool wideCode = token_.wideCode;
     Advance();
     while (IsPunctuation('+')) {
       Advance();
       if (token_.kind != TTokenKind::String) Fail("a string expected after '+'");
       codes += token_.codes;
+      wideCode = wideCode || token_.wideCode;
       Advance();
     }
-    return StringValue(codes);
+    return StringValue(codes, wideCode);
   }
 
   TFormValue Set() {
@@ -304,7 +310,7 @@ private:
       TCollectionItem item;
       if (IsPunctuation('[')) {
         Advance();
-        item.index = Integer("an item index");
+        item.index = SmallInteger("an item index");
         Expect(']');
       }
       while (!IsWord("end")) {

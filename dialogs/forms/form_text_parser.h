@@ -1,8 +1,8 @@
 // Compiles the designer's text form into an object tree, choosing value
 // tags as the designer's own converter does: the smallest integer tag,
 // extended floats unless a type letter says single (s), currency (c) or
-// date (d), a short or long string when every character code fits a byte
-// and a wide string otherwise.
+// date (d), a short or long string of the quoted bytes, and a wide string
+// when some #N character code is above 127.
 #pragma once
 
 #include <string_view>

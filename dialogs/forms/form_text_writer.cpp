@@ -86,9 +86,11 @@ private:
     TQuoter(const TQuoter&) = delete;
     TQuoter& operator=(const TQuoter&) = delete;
 
-    void Add(char32_t code) {
+    // rawHigh: codes 128 to 255 are bytes of a short or long string, kept
+    // as they are so the text compiles back to the same kind of string.
+    void Add(char32_t code, bool rawHigh = false) {
       empty_ = false;
-      if (code >= 32 && code < 127) {
+      if ((code >= 32 && code < 127) || (rawHigh && code >= 128 && code <= 255)) {
         if (!open_) out_ += '\'';
         open_ = true;
         out_ += static_cast<char>(code);
@@ -167,7 +169,7 @@ private:
       case TValueType::String:
       case TValueType::LString: {
         TQuoter quoter(out_);
-        for (char c : value.bytes) quoter.Add(static_cast<std::uint8_t>(c));
+        for (char c : value.bytes) quoter.Add(static_cast<std::uint8_t>(c), true);
         break;
       }
       case TValueType::Utf8String: {

@@ -2,10 +2,24 @@
 
 namespace corvane::forms {
 
-bool TCollectionItem::operator==(const TCollectionItem&) const = default;
-bool TFormValue::operator==(const TFormValue&) const = default;
-bool TFormProperty::operator==(const TFormProperty&) const = default;
-bool TFormObject::operator==(const TFormObject&) const = default;
+// Written out: clang 14 cannot default these out of their classes.
+bool TCollectionItem::operator==(const TCollectionItem& other) const {
+  return index == other.index && properties == other.properties;
+}
+
+bool TFormValue::operator==(const TFormValue& other) const {
+  return type == other.type && integer == other.integer && real == other.real && bytes == other.bytes &&
+         wide == other.wide && set == other.set && list == other.list && items == other.items;
+}
+
+bool TFormProperty::operator==(const TFormProperty& other) const {
+  return name == other.name && value == other.value;
+}
+
+bool TFormObject::operator==(const TFormObject& other) const {
+  return kind == other.kind && childPosition == other.childPosition && className == other.className &&
+         name == other.name && properties == other.properties && children == other.children;
+}
 
 TFormValue IntegerValue(std::int64_t value) {
   TFormValue result;

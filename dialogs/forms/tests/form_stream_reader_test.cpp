@@ -157,6 +157,15 @@ TEST(ReadFormStream, ObjectsCarryTheirFilerFlagsAndNest) {
   EXPECT_EQ(WriteFormStream(root), stream);
 }
 
+// Its length byte would read as filer flags without the empty flags byte.
+TEST(WriteFormStream, AClassNameOf240BytesOrMoreReadsBack) {
+  TFormObject root;
+  root.className = std::string(240, 'T');
+  const std::string stream = WriteFormStream(root);
+  EXPECT_EQ(stream.substr(4, 2), Bytes({0xF0, 240}));
+  EXPECT_EQ(ReadFormStream(stream), root);
+}
+
 TEST(ReadDialogFile, SkipsTheResourceHeaderByItsNameLength) {
   const std::string stream = "TPF0" + Short("TDlg") + Short("Dlg") + Bytes({0, 0});
   // Memory flags and size are not examined.
@@ -233,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "an integer is expected for a collection item index at offset 116"},
         TErrorCase{"ChildPositionNotInteger", "TPF0" + Bytes({0xF2, 6, 0}) + Short("T") + Short("o") + Bytes({0, 0}),
                    "an integer is expected for the child position at offset 105"},
+        TErrorCase{"ObjectWithoutClassName", "TPF0" + Bytes({0xF0, 0}) + Short("o") + Bytes({0, 0}),
+                   "an object has no class name at offset 105"},
         TErrorCase{"DeepObjects", Nested(kMaxFormNesting + 1), "nesting deeper than 200 levels"},
         TErrorCase{"DeepLists", NestedLists(kMaxFormNesting), "nesting deeper than 200 levels"}));
 

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"''", TValueType::String, 0, 0, ""},
         TValueCase{"'a'#13#10'b' + 'c' + #$41", TValueType::String, 0, 0, "a\r\nbcA"},
         TValueCase{"'\xC3\xA9'", TValueType::String, 0, 0, "\xC3\xA9"},
-        TValueCase{"#169", TValueType::String, 0, 0, "\xA9"},
+        TValueCase{"#127", TValueType::String, 0, 0, "\x7F"},
+        TValueCase{"#169 + '\xC3\xA9'", TValueType::WString, 0, 0, "", u"\u00A9\u00C3\u00A9"},
         TValueCase{"'x' + #1234", TValueType::WString, 0, 0, "", u"x\u04D2"},
         TValueCase{"#128512", TValueType::WString, 0, 0, "", u"\U0001F600"},
         TValueCase{"True", TValueType::True}, TValueCase{"false", TValueType::False}, TValueCase{"NIL", TValueType::Nil},
@@ -148,7 +149,7 @@ TEST(WriteFormText, ShowsStoredStringsByTheirKindOfCharacter) {
   add(TValueType::WString, "", u"\u00A9\xD83D");
   EXPECT_EQ(WriteFormText(root),
             "object TDlg\n"
-            "  P = #169' ''a'''\n"
+            "  P = '\xA9 ''a'''\n"
             "  P = #169#128512#255'z'\n"
             "  P = #169#55357\n"
             "end\n");
