@@ -7,23 +7,19 @@
 
 #include "dialogs/forms/extended_float.h"
 #include "dialogs/forms/form_error.h"
+#include "dialogs/forms/form_stream_format.h"
 
 namespace corvane::forms {
 namespace {
 
-constexpr std::string_view kSignature = "TPF0";
 constexpr std::string_view kInvalidStreamFormat = "Invalid stream format";
-constexpr std::uint8_t kFilerFlagsMark = 0xF0;
-constexpr std::uint8_t kInheritedFlag = 1;
-constexpr std::uint8_t kChildPositionFlag = 2;
-constexpr std::uint8_t kInlineFlag = 4;
 
 class TStreamReader {
 public:
   TStreamReader(std::string_view stream, std::size_t baseOffset) : stream_(stream), base_(baseOffset) {}
 
   TFormObject ReadRoot() {
-    if (Take(kSignature.size(), "the form signature") != kSignature) {
+    if (Take(kFormSignature.size(), "the form signature") != kFormSignature) {
       Fail(0, "the form signature \"TPF0\" is missing");
     }
     return ReadObject();

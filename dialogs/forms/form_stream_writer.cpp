@@ -5,6 +5,7 @@
 
 #include "dialogs/forms/extended_float.h"
 #include "dialogs/forms/form_error.h"
+#include "dialogs/forms/form_stream_format.h"
 
 namespace corvane::forms {
 namespace {
@@ -21,7 +22,7 @@ std::size_t IntegerSize(TValueType type) {
 class TStreamWriter {
 public:
   std::string Finish(const TFormObject& root) {
-    out_ += "TPF0";
+    out_ += kFormSignature;
     Object(root);
     return std::move(out_);
   }
@@ -56,13 +57,13 @@ private:
 
   void Object(const TFormObject& object) {
     std::uint8_t flags = 0;
-    if (object.kind == TObjectKind::Inherited) flags |= 1;
-    if (object.kind == TObjectKind::Inline) flags |= 4;
-    if (object.childPosition) flags |= 2;
+    if (object.kind == TObjectKind::Inherited) flags |= kInheritedFlag;
+    if (object.kind == TObjectKind::Inline) flags |= kInlineFlag;
+    if (object.childPosition) flags |= kChildPositionFlag;
     // A class name of 240 bytes or more starts with a length byte that reads
     // as filer flags, so it gets an empty flags byte in front.
-    if (flags != 0 || object.className.size() >= 0xF0) {
-      Byte(0xF0 | flags);
+    if (flags != 0 || object.className.size() >= kFilerFlagsMark) {
+      Byte(kFilerFlagsMark | flags);
       if (object.childPosition) {
         Integer(IntegerValue(*object.childPosition));
       }

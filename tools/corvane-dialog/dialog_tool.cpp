@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dialogs/forms/form_error.h"
+#include "dialogs/forms/form_stream_format.h"
 #include "dialogs/forms/form_stream_reader.h"
 #include "dialogs/forms/form_stream_writer.h"
 #include "dialogs/forms/form_text_parser.h"
@@ -99,7 +100,7 @@ void Save(const std::string& path, std::string_view bytes) {
 
 // A dialog file starts with the resource header; a bare stream with TPF0.
 forms::TFormObject ReadAnyForm(std::string_view bytes) {
-  return bytes.starts_with("TPF0") ? forms::ReadFormStream(bytes) : forms::ReadDialogFile(bytes);
+  return bytes.starts_with(forms::kFormSignature) ? forms::ReadFormStream(bytes) : forms::ReadDialogFile(bytes);
 }
 
 void Run(const TCommand& command, std::ostream& out) {
