@@ -1,6 +1,9 @@
 #include "dialogs/forms/form_text_lexer.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "dialogs/forms/form_error.h"
 
@@ -117,9 +120,14 @@ void TFormTextLexer::ReadNumber(TToken& token) {
   if (isFloat) {
     token.kind = TTokenKind::Float;
     token.text = std::string(first, last);
-    const auto [end, error] = std::from_chars(first, last, token.real);
-    if (error != std::errc() || end != last) {
-      Fail("the number " + std::string(first, last) + " is out of range");
+    // strtold, not from_chars: MinGW's from_chars reads long doubles at
+    // double precision. No code of ours changes the C locale.
+    errno = 0;
+    char* end = nullptr;
+    token.real = std::strtold(token.text.c_str(), &end);
+    const bool outOfRange = errno == ERANGE && (std::isinf(token.real) || token.real == 0);
+    if (outOfRange || end != token.text.c_str() + token.text.size()) {
+      Fail("the number " + token.text + " is out of range");
     }
     const char type = static_cast<char>(Peek() | 0x20);
     if ((type == 's' || type == 'c' || type == 'd') && !IsNamePart(Peek(1))) {
