@@ -1,8 +1,11 @@
 #include "dialogs/controls/control_classes.h"
 
-#include "dialogs/controls/text_compare.h"
+#include "dialogs/forms/text_compare.h"
 
 namespace corvane::dialogs {
+
+using forms::SameText;
+
 namespace {
 
 using K = TPropertyKind;

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "dialogs/controls/property_text.h"
-#include "dialogs/controls/text_compare.h"
+#include "dialogs/forms/text_compare.h"
 
 namespace corvane::dialogs {
+
+using forms::SameText;
+
 namespace {
 
 // Files write string lists as Items.Strings and pictures as Picture.Data.

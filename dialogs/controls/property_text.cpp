@@ -6,9 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "dialogs/controls/text_compare.h"
+#include "dialogs/forms/text_compare.h"
 
 namespace corvane::dialogs {
+
+using forms::SameText;
+
 namespace {
 
 using forms::TFormValue;

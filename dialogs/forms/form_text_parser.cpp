@@ -11,19 +11,12 @@
 #include "dialogs/forms/form_error.h"
 #include "dialogs/forms/form_stream_reader.h"
 #include "dialogs/forms/form_text_lexer.h"
+#include "dialogs/forms/text_compare.h"
 
 namespace corvane::forms {
 namespace {
 
 constexpr std::size_t kShortStringLimit = 255;
-
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-  }
-  return true;
-}
 
 void AppendUtf16(std::u16string& out, char32_t code) {
   if (code < 0x10000) {
@@ -109,7 +102,7 @@ private:
   void Advance() { token_ = lexer_.Next(); }
 
   bool IsPunctuation(char c) const { return token_.kind == TTokenKind::Punctuation && token_.text[0] == c; }
-  bool IsWord(std::string_view word) const { return token_.kind == TTokenKind::Symbol && SameWord(token_.text, word); }
+  bool IsWord(std::string_view word) const { return token_.kind == TTokenKind::Symbol && SameText(token_.text, word); }
   bool AtObject() const { return IsWord("object") || IsWord("inherited") || IsWord("inline"); }
 
   void Expect(char c) {

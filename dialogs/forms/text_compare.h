@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace corvane::dialogs {
+namespace corvane::forms {
 
 constexpr bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -16,4 +16,4 @@ constexpr bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace corvane::dialogs
+}  // namespace corvane::forms
