@@ -34,7 +34,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       // store with the script engine's comma text.
       {"plugins", base},
       {"platform", {"core", "script", "launcher", "dialogs", "installer", "media", "actions", "kel", "plugins"}},
-      {"tools", base},
+      // The dialog tool reads and writes dialog files with the engine's own form code.
+      {"tools", {"core", "script", "dialogs"}},
   };
   return allowed;
 }
