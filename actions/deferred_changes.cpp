@@ -73,23 +73,13 @@ std::string PreparedText(TRunContext& run, const TTranslatableLine& translatable
   return translation ? run.Store().Substitute(*translation) : text;
 }
 
-// False when the media could not be made available: the user has been told
-// and the run ends here.
 bool MediaAvailable(TRunContext& run, TMediaStep& mediaStep) {
   const TScriptContainer& container = run.Container();
   const std::string& mediaFolder = container.MediaFolder(run.CommandIndex());
   if (container.Sections().mediaLayout != kMediaOnDemandLayout || mediaFolder.empty()) {
     return true;
   }
-  try {
-    mediaStep.Fetch(run, mediaFolder);
-    return true;
-  } catch (const TMediaStepError& error) {
-    // Shown in silent runs as well: without its data the setup cannot go on.
-    run.Host().ShowMessageBox(run.State().progressWindow, run.Caption(), error.what(), kBoxIconError);
-    run.EndRun();
-    return false;
-  }
+  return FetchMediaOrEndRun(run, mediaStep, mediaFolder);
 }
 
 void RecordDeferredCommand(TRunContext& run, const TDeferredCommand& command, TMediaStep& mediaStep) {
@@ -125,6 +115,18 @@ void RecordDeferredCommand(TRunContext& run, const TDeferredCommand& command, TM
 }
 
 }  // namespace
+
+bool FetchMediaOrEndRun(TRunContext& run, TMediaStep& mediaStep, std::string_view mediaFolder) {
+  try {
+    mediaStep.Fetch(run, mediaFolder);
+    return true;
+  } catch (const TMediaStepError& error) {
+    // Shown in silent runs as well: without its data the setup cannot go on.
+    run.Host().ShowMessageBox(run.State().progressWindow, run.Caption(), error.what(), kBoxIconError);
+    run.EndRun();
+    return false;
+  }
+}
 
 std::string ShortcutNameForm(std::string_view name) {
   std::string_view shortPart = name.substr(0, 6);
