@@ -24,16 +24,6 @@ constexpr int kMessageSourcesNotFound = 18;
 constexpr int kMediaLayoutOnDemand = 2;
 constexpr int kMediaLayoutMarker = 3;
 
-// "UninstallString": the path between its first two double quotes.
-std::string UnquotedProgram(std::string text) {
-  const std::size_t first = text.find('"');
-  if (first == std::string::npos) return text;
-  text.erase(first, 1);
-  const std::size_t next = text.find('"', first);
-  if (next != std::string::npos) text.erase(next);
-  return text;
-}
-
 std::string Variable(TRunContext& run, std::string_view name) { return run.Store().Find(name).value_or(""); }
 
 bool AllUsers(TRunContext& run) { return IsTrue(Variable(run, "ALLUSERS")); }
@@ -127,23 +117,35 @@ bool TApplyCommands::FetchOnDemandMedia(TRunContext& run) {
          FetchMediaOrEndRun(run, services_.media, kOfflineMediaFolder);
 }
 
+std::optional<std::string> TApplyCommands::PrepareRun(TRunContext& run, bool patch, bool install,
+                                                      std::size_t resultLine) {
+  const std::optional<std::string> dataFolder = LocateSources(run, patch, install);
+  if (!dataFolder) {
+    run.StoreResult("LASTERROR", run.Engine().messages.Text(kMessageSourcesNotFound));
+    StoreResultWord(run, run.Line(resultLine), ResultWord(TJobResult::Cancelled));
+    return std::nullopt;
+  }
+  if (!FetchOnDemandMedia(run)) return std::nullopt;
+  run.Engine().deferred.Record("MSINTEMP", services_.system.TemporaryFolder());
+  return dataFolder;
+}
+
+void TApplyCommands::StoreOutcome(TRunContext& run, std::size_t resultLine, const TJobOutcome& outcome) {
+  if (!outcome.errorText.empty()) run.StoreResult("LASTERROR", outcome.errorText);
+  StoreResultWord(run, run.Line(resultLine), ResultWord(outcome.result));
+  if (outcome.result == TJobResult::RestartNeeded) run.StoreResult("REBOOTCOMPUTER", "TRUE");
+}
+
 void TApplyCommands::ApplyChanges(TRunContext& run) {
   const bool install = IsTrue(run.SubstitutedLine(3));
   const bool uninstall = IsTrue(run.SubstitutedLine(4));
-  const std::optional<std::string> dataFolder = LocateSources(run, false, install);
-  if (!dataFolder) {
-    run.StoreResult("LASTERROR", run.Engine().messages.Text(kMessageSourcesNotFound));
-    StoreResultWord(run, run.Line(2), ResultWord(TJobResult::Cancelled));
-    return;
-  }
-  if (!FetchOnDemandMedia(run)) return;
-  TDeferredRecords& deferred = run.Engine().deferred;
-  deferred.Record("MSINTEMP", services_.system.TemporaryFolder());
+  const std::optional<std::string> dataFolder = PrepareRun(run, false, install, 2);
+  if (!dataFolder) return;
 
   TPackagePreparation preparation;
   const std::string language = Variable(run, "LANGUAGE");
   if (!language.empty()) {
-    deferred.packageQueue.emplace_back("ProductLanguage", LanguageIdentifier(language));
+    run.Engine().deferred.packageQueue.emplace_back("ProductLanguage", LanguageIdentifier(language));
     preparation.languageActive = true;
   }
   if (services_.instance.NewInstanceRequested()) {
@@ -158,31 +160,20 @@ void TApplyCommands::ApplyChanges(TRunContext& run) {
   });
   if (outcome.preparedPackage) preparedPackage_ = outcome.preparedPackage;
   installedDataFolder_ = outcome.dataFolder;
-  if (!outcome.errorText.empty()) run.StoreResult("LASTERROR", outcome.errorText);
-  StoreResultWord(run, run.Line(2), ResultWord(outcome.result));
-  if (outcome.result == TJobResult::RestartNeeded) run.StoreResult("REBOOTCOMPUTER", "TRUE");
+  StoreOutcome(run, 2, outcome);
   if (outcome.result == TJobResult::Completed || outcome.result == TJobResult::RestartNeeded) {
     RegisterProduct(run, install, uninstall);
   }
 }
 
 void TApplyCommands::ApplyPatch(TRunContext& run) {
-  const std::optional<std::string> dataFolder = LocateSources(run, true, false);
-  if (!dataFolder) {
-    run.StoreResult("LASTERROR", run.Engine().messages.Text(kMessageSourcesNotFound));
-    StoreResultWord(run, run.Line(1), ResultWord(TJobResult::Cancelled));
-    return;
-  }
-  if (!FetchOnDemandMedia(run)) return;
-  run.Engine().deferred.Record("MSINTEMP", services_.system.TemporaryFolder());
+  const std::optional<std::string> dataFolder = PrepareRun(run, true, false, 1);
+  if (!dataFolder) return;
   TInstallerJobRequest request;
   request.operation = TInstallerOperation::Patch;
   request.packagePath = PatchPathOf(run.PackagePath());
   request.dataFolder = *dataFolder;
-  const TJobOutcome outcome = RunJob(run, std::move(request), {});
-  if (!outcome.errorText.empty()) run.StoreResult("LASTERROR", outcome.errorText);
-  StoreResultWord(run, run.Line(1), ResultWord(outcome.result));
-  if (outcome.result == TJobResult::RestartNeeded) run.StoreResult("REBOOTCOMPUTER", "TRUE");
+  StoreOutcome(run, 1, RunJob(run, std::move(request), {}));
 }
 
 TJobOutcome TApplyCommands::RunJob(TRunContext& run, TInstallerJobRequest request,

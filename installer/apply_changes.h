@@ -65,6 +65,10 @@ public:
                      std::function<std::optional<std::string>()> preparePackage);
 
 private:
+  // Sources located, media fetched, MSINTEMP recorded: the data folder to
+  // install from, or nothing when the command ends here.
+  std::optional<std::string> PrepareRun(TRunContext& run, bool patch, bool install, std::size_t resultLine);
+  void StoreOutcome(TRunContext& run, std::size_t resultLine, const TJobOutcome& outcome);
   // The data folder to install from; nothing when the user gave up looking.
   std::optional<std::string> LocateSources(TRunContext& run, bool patch, bool install);
   // False when the run ends because the media could not be fetched.

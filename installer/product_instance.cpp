@@ -43,17 +43,6 @@ std::string BaseNameOf(std::string_view path) {
   return std::string(name.substr(0, name.size() - ExtensionPart(path).size()));
 }
 
-// "UninstallString" as written: the path between the first two double quotes
-// (the first one removed, everything from the next one on cut).
-std::string UnquotedProgram(std::string text) {
-  const std::size_t first = text.find('"');
-  if (first == std::string::npos) return text;
-  text.erase(first, 1);
-  const std::size_t next = text.find('"', first);
-  if (next != std::string::npos) text.erase(next);
-  return text;
-}
-
 TRegistryRoot RootOf(TInstanceScope scope) {
   return scope == TInstanceScope::AllUsers ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser;
 }
@@ -62,6 +51,15 @@ TRegistryRoot RootOf(TInstanceScope scope) {
 
 TProductInstance::TProductInstance(TSetupSystem& system, TInstallerApi& installer, TFeatureModel& model)
     : system_(system), installer_(installer), model_(model) {}
+
+std::string UnquotedProgram(std::string text) {
+  const std::size_t first = text.find('"');
+  if (first == std::string::npos) return text;
+  text.erase(first, 1);
+  const std::size_t next = text.find('"', first);
+  if (next != std::string::npos) text.erase(next);
+  return text;
+}
 
 void TProductInstance::ClearComponents() { model_.Clear(); }
 
