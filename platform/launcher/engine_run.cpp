@@ -11,6 +11,7 @@
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
 #include "platform/actions/windows_system_queries.h"
+#include "platform/installer/win_apply_services.h"
 #include "platform/installer/win_installer_api.h"
 #include "platform/launcher/language_dialog.h"
 #include "platform/launcher/win_text_files.h"
@@ -18,6 +19,7 @@
 #include "platform/media/kel_archive_library.h"
 #include "platform/media/windows_archive_commands.h"
 #include "platform/windows_script_host.h"
+#include "platform/windows_workers.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/interpreter.h"
@@ -56,6 +58,14 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   TProductInstance instance(setupSystem, installer, features);
   RegisterFeatureCommands(commands, features);
   RegisterInstanceCommands(commands, instance);
+  TWinInstallerSystem installerSystem;
+  TWinInstallerMessageBoxes installerBoxes;
+  TWindowsWorkerThreads workers;
+  TWinRegistrationSystem registration;
+  TWinSourceFolderPrompt sourcePrompt;
+  TApplyCommands applyCommands({installer, installerSystem, installerBoxes, workers, setupSystem, mediaStep, instance,
+                                features, registration, sourcePrompt});
+  applyCommands.Register(commands);
   TWinTextFiles files;
   TSetupTranslator translator(files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
