@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "media/media_step.h"
+#include "core/script_error.h"
 #include "script/command_table.h"
+#include "script/media_step.h"
 #include "script/run_context.h"
-#include "script/script_error.h"
 
 namespace corvane {
 namespace {

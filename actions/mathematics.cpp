@@ -3,7 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "launcher/script_container.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

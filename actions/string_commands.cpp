@@ -1,12 +1,12 @@
 #include "actions/string_commands.h"
 
-#include "actions/path_text.h"
-#include "actions/result_forms.h"
 #include "actions/string_text.h"
 #include "actions/version_compare.h"
+#include "core/path_text.h"
+#include "core/text_rules.h"
 #include "script/command_table.h"
+#include "script/result_forms.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

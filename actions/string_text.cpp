@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "launcher/script_container.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "actions/case_mapping.h"
-#include "launcher/file_version.h"
+#include "core/file_version.h"
 
 namespace corvane {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/text_rules.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 

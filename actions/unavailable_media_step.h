@@ -3,7 +3,7 @@
 // setup stops before the installer runs without the files.
 #pragma once
 
-#include "media/media_step.h"
+#include "script/media_step.h"
 
 namespace corvane {
 

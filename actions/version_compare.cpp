@@ -1,7 +1,7 @@
 #include "actions/version_compare.h"
 
-#include "launcher/script_container.h"
-#include "script/text_rules.h"
+#include "core/script_container.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/file_version.h"
+#include "core/file_version.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/engine_context.h"
@@ -43,8 +43,8 @@ public:
   }
 
 private:
-  testing::TFakeSetupSystem system_;
-  testing::TFakeProductStart product_;
+  test::TFakeSetupSystem system_;
+  test::TFakeProductStart product_;
   TSetupInit setupInit_{{.system = system_, .product = product_}};
 };
 
@@ -101,7 +101,7 @@ public:
 
 void CommandCycle(benchmark::State& state) {
   TEngineContext engine{TStartOptions{}};
-  testing::TFakeHost host;
+  test::TFakeHost host;
   TCommandTable commands;
   RegisterCoreCommands(commands);
   TBenchInitialiser initialiser;
@@ -109,7 +109,7 @@ void CommandCycle(benchmark::State& state) {
   const TScriptContainer container = MakeScript();
   TInterpreter interpreter(engine, host, commands, {.initialiser = initialiser, .hooks = {&counter}});
   for (auto _ : state) {
-    interpreter.Run(container, testing::kTestPackagePath);
+    interpreter.Run(container, test::kTestPackagePath);
   }
   if (!host.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
       !engine.store.Exists(Constant(kConstantsUsed - 1))) {

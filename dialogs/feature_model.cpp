@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/text_rules.h"
 #include "dialogs/feature_text.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

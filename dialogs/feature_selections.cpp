@@ -3,23 +3,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/text_lines.h"
+
 namespace corvane {
 namespace {
 
 constexpr std::string_view kSeparator = "$";
 constexpr std::string_view kLineEnd = "\r\n";
-
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return lines;
-}
 
 void AppendLine(std::string& text, std::string_view line) {
   text += line;
@@ -29,7 +19,7 @@ void AppendLine(std::string& text, std::string_view line) {
 }  // namespace
 
 TSavedSelections ParseSelections(std::string_view text) {
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitTextLines(text);
   TSavedSelections saved;
   auto line = lines.begin();
   for (; line != lines.end() && *line != kSeparator; ++line) saved.names.push_back(*line);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/phase_texts.h"
 #include "dialogs/feature_model.h"
 #include "dialogs/feature_variables.h"
 
@@ -16,7 +17,6 @@ namespace corvane {
 
 // The variables the file carries, in file order.
 inline constexpr std::array<std::string_view, 3> kSelectionVariables = {"TARGETDIR", "ALLUSERS", "STARTMENU"};
-inline constexpr std::string_view kLoadSelectionsPhase = "LoadComponents";
 
 struct TSavedSelections {
   std::vector<std::string> names;

@@ -1,5 +1,5 @@
 // Sizes as the feature model reads them; names and states follow the
-// script's own text rules (script/text_rules.h).
+// script's own text rules (core/text_rules.h).
 #pragma once
 
 #include <cstdint>

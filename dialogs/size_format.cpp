@@ -16,13 +16,13 @@ std::string GroupedDigits(std::uint64_t value) {
 }  // namespace
 
 std::string FormatSize(std::int64_t bytes, const TMessageTable& messages) {
-  int unit = kMessageBytes;
+  TMessage unit = TMessage::Bytes;
   std::int64_t value = bytes;
   if (bytes >= kGigabyte) {
-    unit = kMessageMegabytes;
+    unit = TMessage::Megabytes;
     value = bytes / kMegabyte;
   } else if (bytes >= kMegabyte) {
-    unit = kMessageKilobytes;
+    unit = TMessage::Kilobytes;
     value = bytes / kKilobyte;
   }
   // Negated in unsigned arithmetic, so the most negative value has a magnitude too.

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a script container and as an executable carrying one.
 // A container that parses must survive Serialize/Parse unchanged, and the
 // indexed lookups must answer what a scan from the top of the list answers.
-#include "launcher/script_container.h"
+#include "core/pe_image.h"
+#include "core/script_container.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "launcher/message_table.h"
-#include "launcher/text_lines.h"
+#include "core/message_table.h"
+#include "core/text_lines.h"
+#include "core/text_rules.h"
 #include "launcher/translation_tables.h"
-#include "script/text_rules.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   corvane::TMessageTable messages;
   messages.LoadMessageFile(messageFile);
-  Check(messages.Text(100).empty());  // reserved
+  Check(messages.Text(corvane::TMessage::Reserved100).empty());  // reserved
 
   const auto parsed = corvane::TTranslationTables::Parse(keys, owners, texts);
   const std::vector<std::string> keyLines = corvane::SplitTextLines(keys);

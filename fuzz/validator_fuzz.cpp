@@ -2,9 +2,9 @@
 // parse, and always through a compact line encoding that reaches every check
 // without a well-formed container. Validation must finish, and a script it
 // passes must have the structure the interpreter relies on.
-#include "launcher/script_container.h"
+#include "core/script_container.h"
+#include "core/text_rules.h"
 #include "script/validation/deferred_commands.h"
-#include "script/text_rules.h"
 #include "script/validation/validator.h"
 
 #include <array>

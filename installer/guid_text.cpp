@@ -1,6 +1,6 @@
 #include "installer/guid_text.h"
 
-#include "launcher/guid_format.h"
+#include "core/guid_format.h"
 
 #include <array>
 #include <cstdint>

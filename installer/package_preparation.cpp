@@ -1,7 +1,7 @@
 #include "installer/package_preparation.h"
 
+#include "core/text_rules.h"
 #include "installer/package_database.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -2,13 +2,14 @@
 
 #include <vector>
 
-#include "actions/path_text.h"
+#include "core/path_text.h"
+#include "core/script_container.h"
+#include "core/text_lines.h"
+#include "core/text_rules.h"
 #include "dialogs/feature_selections.h"
 #include "dialogs/run_feature_variables.h"
-#include "launcher/script_container.h"
 #include "script/command_table.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {
@@ -21,18 +22,6 @@ constexpr int kMediaLayoutOnDemand = 2;
 // The setup's marker looked for in the source folder: the uninstall link is
 // whatever the registration wrote.
 constexpr int kMediaLayoutMarker = 3;
-
-std::vector<std::string> TextLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return lines;
-}
 
 std::string ParentFolder(std::string_view folder) {
   return WithTrailingBackslash(FolderPart(WithoutTrailingBackslash(folder)));
@@ -123,7 +112,7 @@ void TProductInstance::DetectInstance(TRunContext& run) {
 
   const std::optional<std::string> instanceFile = system_.ReadTextFile(engineFolder + std::string(kInstanceFileName));
   if (instanceFile) {
-    const std::vector<std::string> lines = TextLines(*instanceFile);
+    const std::vector<std::string> lines = SplitTextLines(*instanceFile);
     std::string* fields[] = {&identity_.productCode, &identity_.revisionCode, &identity_.productName};
     for (std::size_t i = 0; i < lines.size() && i < std::size(fields); ++i) *fields[i] = lines[i];
   }
@@ -161,7 +150,7 @@ void TProductInstance::LoadSavedSelections(TRunContext& run, const std::string& 
 
 void TProductInstance::LoadRecordedProperties(TRunContext& run, const std::string& file) {
   if (const std::optional<std::string> properties = system_.ReadTextFile(file)) {
-    run.Engine().deferred.recordedProperties = TextLines(*properties);
+    run.Engine().deferred.recordedProperties = SplitTextLines(*properties);
   }
 }
 

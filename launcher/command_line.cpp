@@ -1,17 +1,9 @@
 #include "launcher/command_line.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
 
 bool Contains(std::string_view lowered, std::string_view needle) {
   return lowered.find(needle) != std::string_view::npos;
@@ -41,7 +33,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::st
   line.argumentsText = ArgumentsText(raw);
   bool haveSelfExtractor = false, haveLog = false, haveCache = false, haveKey = false;
   for (const std::string& argument : arguments) {
-    std::string lowered = Lower(argument);
+    std::string lowered = LowerCase(argument);
     if (lowered == "/s" || lowered == "-s") {
       line.silent = true;
     } else if (Contains(lowered, "/m=")) {

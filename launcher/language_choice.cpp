@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text_lines.h"
+#include "core/text_rules.h"
 #include "launcher/language_codes.h"
-#include "launcher/text_lines.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

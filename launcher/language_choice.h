@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 #include "launcher/text_files.h"
 #include "script/run_services.h"
 

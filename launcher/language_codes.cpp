@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

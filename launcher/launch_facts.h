@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/file_version.h"
 #include "launcher/command_line.h"
-#include "launcher/file_version.h"
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 #include "launcher/text_files.h"
 #include "launcher/translation_tables.h"
 #include "script/run_services.h"

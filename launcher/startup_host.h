@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/file_version.h"
+#include "core/file_version.h"
 #include "launcher/work_folder.h"
 
 namespace corvane {

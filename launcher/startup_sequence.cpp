@@ -4,17 +4,13 @@
 #include <span>
 #include <stdexcept>
 
-#include "launcher/message_table.h"
-#include "launcher/script_container.h"
+#include "core/message_table.h"
+#include "core/pe_image.h"
+#include "core/script_container.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kMessageOldCommonControls = 1;
-constexpr int kMessageNoSetupResource = 2;
-constexpr int kMessageSetupResourceDamaged = 3;
-constexpr int kMessageNoPackage = 4;
-constexpr int kMessageRuntimeErrorInInstall = 5;
 // Shown when the executable was started without a script; deliberately not
 // translatable, it is meant for the people who build setups.
 constexpr const char* kNoContainerText = "For internal use only";
@@ -38,7 +34,11 @@ std::string BaseNameOf(const std::string& path) {
 
 std::string TStartupSequence::Caption() const { return WizardCaption(parts_.messages, "", false); }
 
-void TStartupSequence::Fail(int message, bool owned, const std::string& detail) {
+bool CommonControlsTooOld(const std::optional<TFileVersion>& version) {
+  return version && version->major == 4 && version->minor < 72;
+}
+
+void TStartupSequence::Fail(TMessage message, bool owned, const std::string& detail) {
   if (facts_.commandLine.silent) return;
   parts_.host.ShowError(Caption(), parts_.messages.Text(message) + detail, owned);
 }
@@ -65,7 +65,7 @@ int TStartupSequence::Run() {
   facts_.commandLine = ParseCommandLine(host.Arguments(), host.RawCommandLine());
 
   if (CommonControlsTooOld(host.CommonControlsVersion())) {
-    Fail(kMessageOldCommonControls, false);
+    Fail(TMessage::CommonControlsTooOld, false);
     return kExitOldCommonControls;
   }
 
@@ -77,7 +77,7 @@ int TStartupSequence::Run() {
     outcome = RunFromContainer(windows);
   } catch (const std::exception& error) {
     windows.reset();
-    Fail(kMessageRuntimeErrorInInstall, false, error.what());
+    Fail(TMessage::RuntimeErrorInInstall, false, error.what());
     outcome.exitCode = kExitEscapedError;
   }
   windows.reset();
@@ -104,11 +104,11 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
   facts_.workFolder = *workFolder;
 
   if (!host.FileExists(facts_.setupResource)) {
-    Fail(kMessageNoSetupResource, true);
+    Fail(TMessage::SetupResourceNotFound, true);
     return {kExitNoSetupResource, true};
   }
   if (!host.ExtractArchive(facts_.setupResource, facts_.workFolder)) {
-    Fail(kMessageSetupResourceDamaged, true);
+    Fail(TMessage::SetupResourceDamaged, true);
     return {kExitSetupResourceDamaged, true};
   }
 
@@ -116,7 +116,7 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
   const std::string patch = facts_.engineFolder + facts_.baseName + ".msp";
   const bool havePackage = host.FileExists(package), havePatch = host.FileExists(patch);
   if (!havePackage && !havePatch) {
-    Fail(kMessageNoPackage, true);
+    Fail(TMessage::SetupDatabaseNotFound, true);
     return {kExitNoPackage, true};
   }
   if (havePackage) host.CopyAsNormalFile(package, facts_.workFolder + facts_.baseName + ".msi");

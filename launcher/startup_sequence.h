@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/file_version.h"
+#include "core/message_table.h"
 #include "launcher/launch_facts.h"
 #include "launcher/startup_host.h"
 
@@ -40,6 +43,10 @@ struct TStartupParts {
   std::function<int(const TScriptContainer&, const TLaunchFacts&)> runScript;
 };
 
+// Common controls 4.71 and older cannot draw the wizard; a library without a
+// version resource is taken to be new enough.
+bool CommonControlsTooOld(const std::optional<TFileVersion>& version);
+
 class TStartupSequence {
 public:
   explicit TStartupSequence(TStartupParts parts) : parts_(std::move(parts)) {}
@@ -57,7 +64,7 @@ private:
   void PreloadDialogs(const TScriptContainer& container, TPreparationWindows* windows);
   void LoadMessageFile();
   std::string Caption() const;
-  void Fail(int message, bool owned, const std::string& detail = {});
+  void Fail(TMessage message, bool owned, const std::string& detail = {});
 
   TStartupParts parts_;
   TLaunchFacts facts_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "launcher/text_lines.h"
-#include "script/text_rules.h"
+#include "core/text_lines.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "actions/result_forms.h"
+#include "core/text_rules.h"
 #include "media/extraction_job.h"
 #include "media/extraction_workers.h"
 #include "media/light_mode_setup.h"
 #include "script/command_table.h"
+#include "script/result_forms.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {
@@ -60,7 +60,7 @@ void ExtractArchiveCommand(TRunContext& run, TArchiveCommandServices& services) 
   const TWindowHandle wakeWindow = run.State().progressWindow;
   TExtractionJob job(
       std::move(request), [&services, wakeWindow] { services.workers.Wake(wakeWindow); },
-      run.Engine().messages.Text(kMessagePercentComplete));
+      run.Engine().messages.Text(TMessage::PercentComplete));
   RunExtraction(run, services, job);
   StorePlainResult(run, 3, job.Succeeded() ? kSuccess : std::string_view(job.ErrorText()));
 }

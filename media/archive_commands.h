@@ -1,9 +1,9 @@
 // "Extract 7Zip Archive" and "Run Light Mode Setup".
 #pragma once
 
-#include "actions/program_runner.h"
 #include "media/archive_library.h"
 #include "media/media_files.h"
+#include "script/program_runner.h"
 #include "script/worker.h"
 
 namespace corvane {

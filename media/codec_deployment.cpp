@@ -2,13 +2,10 @@
 
 #include <exception>
 
+#include "core/path_text.h"
+
 namespace corvane {
 namespace {
-
-std::string WithTrailingBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder;
-}
 
 std::string ParentFolder(std::string folder) {
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();

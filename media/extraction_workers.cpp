@@ -3,9 +3,9 @@
 #include <exception>
 #include <utility>
 
-#include "actions/path_text.h"
+#include "core/path_text.h"
+#include "core/text_rules.h"
 #include "media/seven_zip_archive.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {
@@ -22,13 +22,6 @@ TArchiveExtraction ExtractionOf(TExtractionJob& job) {
   extraction.overwriteAnswer = request.overwriteAnswer;
   extraction.folderFlag = request.folderFlag;
   return extraction;
-}
-
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // Paths compared without regard to letter case, as Windows does.

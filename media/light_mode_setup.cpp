@@ -5,9 +5,9 @@
 #include <span>
 #include <utility>
 
-#include "actions/path_text.h"
-#include "launcher/script_container.h"
-#include "script/text_rules.h"
+#include "core/path_text.h"
+#include "core/pe_image.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "launcher/file_version.h"
+#include "core/file_version.h"
 
 namespace corvane {
 

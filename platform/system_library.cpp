@@ -1,5 +1,7 @@
 #include "platform/system_library.h"
 
+#include "core/path_text.h"
+
 namespace corvane {
 
 void RestrictLibrarySearch() {
@@ -14,11 +16,6 @@ std::string SystemFolder() {
   std::string folder(MAX_PATH, '\0');
   folder.resize(GetSystemDirectoryA(folder.data(), MAX_PATH));
   return WithTrailingBackslash(folder);
-}
-
-std::string WithTrailingBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder;
 }
 
 TSystemLibrary::TSystemLibrary(const char* fileName, TLookup lookup)

@@ -41,6 +41,5 @@ private:
 };
 
 std::string SystemFolder();  // with a trailing backslash
-std::string WithTrailingBackslash(std::string folder);
 
 }  // namespace corvane

@@ -2,14 +2,14 @@
 #include <string>
 #include <utility>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
+#include "core/script_error.h"
+#include "core/text_rules.h"
 #include "script/command_table.h"
 #include "script/control_flow.h"
 #include "script/core_commands.h"
 #include "script/dialog_display.h"
 #include "script/run_context.h"
-#include "script/script_error.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -1,10 +1,10 @@
 #include <array>
 #include <string_view>
 
+#include "core/text_rules.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {
@@ -29,17 +29,9 @@ std::string_view AnswerWord(int answer) {
                                                                     : std::string_view();
 }
 
-std::string TranslatedText(TRunContext& run, std::size_t line, int slot) {
-  std::string text = run.SubstitutedLine(line);
-  if (const std::optional<std::string> translated = run.Translation(text, slot)) {
-    text = run.Store().Substitute(*translated);
-  }
-  return text;
-}
-
 void ShowMessageBox(TRunContext& run) {
-  const std::string caption = TranslatedText(run, 1, 1);
-  const std::string text = TranslatedText(run, 2, 2);
+  const std::string caption = run.TranslatedLine(1, 1);
+  const std::string text = run.TranslatedLine(2, 2);
   const unsigned style = IconStyle(ReadInteger(run.Line(3))) + ButtonStyle(ReadInteger(run.Line(4)));
   if (run.Silent()) {
     return;

@@ -1,9 +1,9 @@
 #include <algorithm>
 
+#include "core/text_rules.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -1,20 +1,15 @@
-#include <optional>
 #include <string>
 
+#include "core/text_rules.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {
 
 void SetVariable(TRunContext& run) {
-  std::string value = run.SubstitutedLine(2);
-  if (const std::optional<std::string> translated = run.Translation(value, 1)) {
-    value = run.Store().Substitute(*translated);
-  }
-  run.StoreResult(NamedVariable(run.Line(1)), value);
+  run.StoreResult(NamedVariable(run.Line(1)), run.TranslatedLine(2, 1));
 }
 
 }  // namespace

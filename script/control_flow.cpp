@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/script_error.h"
+#include "core/text_rules.h"
 #include "script/dialog_display.h"
-#include "script/script_error.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

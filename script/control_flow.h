@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include "script/deferred_records.h"
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 
 namespace corvane {
 

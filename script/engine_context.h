@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 #include "script/deferred_records.h"
 #include "script/engine_flags.h"
 #include "script/progress_state.h"

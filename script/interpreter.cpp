@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {
@@ -84,7 +84,7 @@ void ReportScriptError(TRunContext& run, std::string_view message) {
   if (run.Silent()) {
     return;
   }
-  const std::string text = run.Engine().messages.Text(kMessageRuntimeErrorInScript) + "\r\rLine " +
+  const std::string text = run.Engine().messages.Text(TMessage::RuntimeErrorInScript) + "\r\rLine " +
                            std::to_string(run.State().currentLine) + ": " + std::string(message);
   run.Host().ShowMessageBox(0, run.Caption(), text, kBoxIconError);
 }

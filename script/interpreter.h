@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 #include "script/command_table.h"
 #include "script/engine_context.h"
 #include "script/run_context.h"

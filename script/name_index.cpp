@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 

@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "core/phase_texts.h"
+#include "core/text_rules.h"
 #include "script/run_services.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 
@@ -28,8 +29,16 @@ std::optional<std::string> TRunContext::Translation(std::string_view text, int s
   return translator_->TranslateCommandText(text, container_.Guid(CommandIndex()), slot);
 }
 
+std::string TRunContext::TranslatedLine(std::size_t n, int slot) const {
+  std::string text = SubstitutedLine(n);
+  if (const std::optional<std::string> translated = Translation(text, slot)) {
+    text = engine_.store.Substitute(*translated);
+  }
+  return text;
+}
+
 void TRunContext::StoreResult(std::string_view name, std::string_view value) {
-  const std::string phase = CommandName() + " Action";
+  const std::string phase = CommandPhase(CommandName());
   if (!engine_.store.Exists(name)) {
     engine_.store.Define(UpperCase(name), "", phase);
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 #include "script/control_flow.h"
 #include "script/engine_context.h"
 #include "script/script_host.h"
@@ -54,6 +54,9 @@ public:
   std::string NormalisedLine(std::size_t n) const;
   // With an active language, the translation of this command's text in slot.
   std::optional<std::string> Translation(std::string_view text, int slot) const;
+  // Line n substituted, then, with an active language, translated and
+  // substituted again.
+  std::string TranslatedLine(std::size_t n, int slot) const;
 
   // The result variable convention: a missing variable is defined under its
   // upper-case name, then set; the phase is the command name + " Action".

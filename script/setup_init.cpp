@@ -1,9 +1,9 @@
 #include "script/setup_init.h"
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
+#include "core/text_rules.h"
 #include "script/core_commands.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

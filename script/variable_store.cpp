@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/script_error.h"
+#include "core/text_rules.h"
 #include "script/comma_text.h"
-#include "script/script_error.h"
 #include "script/substitution.h"
-#include "script/text_rules.h"
 
 namespace corvane {
 
@@ -22,7 +22,7 @@ bool TVariableStore::Exists(std::string_view name) const {
 std::string TVariableStore::Get(std::string_view name) const {
   std::optional<std::string> value = Find(name);
   if (!value) {
-    throw TScriptError(messages_.Text(kMessageGetUndefinedVariable) + std::string(name));
+    throw TScriptError(messages_.Text(TMessage::GetUndefinedVariable) + std::string(name));
   }
   return std::move(*value);
 }
@@ -52,7 +52,7 @@ void TVariableStore::Set(std::string_view name, std::string_view value, std::str
   std::unique_lock lock(mutex_);
   if (!SetLocked(name, value, phase)) {
     lock.unlock();
-    throw TScriptError(messages_.Text(kMessageSetUndefinedVariable) + std::string(name));
+    throw TScriptError(messages_.Text(TMessage::SetUndefinedVariable) + std::string(name));
   }
 }
 

@@ -10,16 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
+#include "core/phase_texts.h"
 #include "script/engine_flags.h"
 #include "script/name_index.h"
 #include "script/variable.h"
 
 namespace corvane {
 
-// The one phase text that changes behaviour: the run's start writing the
-// command-line overrides, which their protection must let through.
-inline constexpr std::string_view kPhaseInjectOverride = "Inject Override Command Line";
 // A reference to a variable that does not exist.
 inline constexpr std::string_view kUnresolvedReference = "$ZOLTNX$";
 

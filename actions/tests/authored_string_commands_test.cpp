@@ -11,9 +11,9 @@ namespace corvane {
 namespace {
 
 TEST(AuthoredStringCommands, ResultsFeedTheLinesAfterThem) {
-  testing::TFakeSystemQueries system;
+  test::TFakeSystemQueries system;
   TStringCommandServices services{.system = system};
-  testing::TScriptRunner runner;
+  test::TScriptRunner runner;
   RegisterStringCommands(runner.commands, services);
   const TScriptContainer container(authoring::CompileSource(R"(script:
   Set Variable
@@ -46,7 +46,7 @@ TEST(AuthoredStringCommands, ResultsFeedTheLinesAfterThem) {
 )",
                                                                  "authored.cvscript"));
   TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = runner.initialiser});
-  EXPECT_EQ(interpreter.Run(container, testing::kTestPackagePath), 42);
+  EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), 42);
   EXPECT_EQ(runner.Value("NAME"), "CORVANE WIZARD");
   EXPECT_EQ(runner.Value("SUM"), "42");
   EXPECT_TRUE(runner.ErrorShown().empty()) << runner.ErrorShown();

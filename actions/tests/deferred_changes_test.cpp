@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "actions/unavailable_media_step.h"
-#include "media/media_step.h"
+#include "script/media_step.h"
 #include "script/run_services.h"
 #include "script/tests/script_fixture.h"
 #include "script/validation/deferred_commands.h"
@@ -17,14 +17,14 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::GoTo;
-using testing::If;
+using test::GoTo;
+using test::If;
 using ::testing::IsEmpty;
-using testing::Label;
-using testing::RuntimeError;
-using testing::Set;
-using testing::TLine;
-using testing::Trace;
+using test::Label;
+using test::RuntimeError;
+using test::Set;
+using test::TLine;
+using test::Trace;
 
 constexpr std::string_view kHeader = "H0000000000000000000000000000000";
 
@@ -121,7 +121,7 @@ protected:
 
   TRecordingMediaStep media;
   TRecordsAfterStart afterStart;
-  testing::TScriptRunner runner;
+  test::TScriptRunner runner;
 };
 
 TEST_F(DeferredChangesTest, EachCommandRecordsItsActivationThenItsParameterLinesInDigitOrder) {
@@ -150,7 +150,7 @@ TEST_F(DeferredChangesTest, EachCommandRecordsItsActivationThenItsParameterLines
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.command);
     EXPECT_TRUE(IsDeferredCommand(c.command));
-    testing::TScriptRunner run;
+    test::TScriptRunner run;
     RegisterDeferredChangeCommands(run.commands, media);
     TRecordsAfterStart commandRecords;
     run.hooks.push_back(&commandRecords);
@@ -187,7 +187,7 @@ TEST_F(DeferredChangesTest, ACommandReachedTwiceIsRecordedTwiceWithTheValueOfEac
        {"Install Files", {"src", "FALSE|", "$TARGETDIR$"}},
        If("TARGETDIR", "0", "C:\\Second"),
        {"Terminate Install", {}},
-       testing::End(),
+       test::End(),
        Set("TARGETDIR", "C:\\Second"),
        GoTo("AGAIN")},
       {{2, "HI"}});
@@ -196,14 +196,14 @@ TEST_F(DeferredChangesTest, ACommandReachedTwiceIsRecordedTwiceWithTheValueOfEac
 }
 
 TEST_F(DeferredChangesTest, ACommandInABranchNotTakenStaysInactive) {
-  testing::TScriptRunner run;
+  test::TScriptRunner run;
   RegisterDeferredChangeCommands(run.commands, media);
   TContainerSections sections;
   sections.headerTable = {"HSKIPPED", "2", "HTAKEN", "4"};
   std::vector<TLine> lines = {Set("CHOICE", "no"),
                               If("CHOICE", "0", "yes"),
                               {"Write Registry", {"0", "Software", "Key", "Name", "Value"}},
-                              testing::End(),
+                              test::End(),
                               {"Create Folder", {"C:\\Data"}}};
   run.Run(lines, std::move(sections));  // the run's start records every header inactive
   EXPECT_THAT(run.engine.deferred.recordedProperties,
@@ -322,7 +322,7 @@ TEST(DeferredMediaFailure, IsShownEvenInASilentRunAndEndsTheRunAfterTheActivatio
     SCOPED_TRACE(silent);
     TRecordingMediaStep media;
     media.failure = "Unable to download installation data from the web";
-    testing::TScriptRunner run(TStartOptions{.silent = silent});
+    test::TScriptRunner run(TStartOptions{.silent = silent});
     RegisterDeferredChangeCommands(run.commands, media);
     TContainerSections sections;
     sections.title = "Product";
@@ -357,7 +357,7 @@ TEST(UnavailableMedia, FailsWithTheTextOfItsKindUnlessTheRunRemovesTheProduct) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.mediaFolder + " " + c.remove);
     TUnavailableMediaStep media;
-    testing::TScriptRunner run;
+    test::TScriptRunner run;
     RegisterDeferredChangeCommands(run.commands, media);
     TContainerSections sections;
     sections.mediaLayout = 2;

@@ -7,20 +7,14 @@
 #include <string>
 
 #include "actions/system_queries.h"
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 class TFakeSystemQueries : public TSystemQueries {
 public:
   std::string Upper(std::string_view text) const override { return UpperCase(text); }
-  std::string Lower(std::string_view text) const override {
-    std::string result(text);
-    for (char& c : result) {
-      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return result;
-  }
+  std::string Lower(std::string_view text) const override { return LowerCase(text); }
   std::optional<TFileVersion> FileVersion(const std::string& path) const override {
     const auto found = versions.find(path);
     return found == versions.end() ? std::nullopt : std::optional<TFileVersion>(found->second);
@@ -57,4 +51,4 @@ public:
   std::string creatableFolder = "C:\\Temp\\";
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

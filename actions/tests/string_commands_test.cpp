@@ -10,9 +10,9 @@
 namespace corvane {
 namespace {
 
-using testing::RuntimeError;
-using testing::Set;
-using testing::TLine;
+using test::RuntimeError;
+using test::Set;
+using test::TLine;
 
 TLine ParseStringLine(std::string source, std::string separator, std::string first, std::string second,
                       std::string mode, std::string trim = "FALSE", std::string ignoreCase = "FALSE") {
@@ -38,9 +38,9 @@ protected:
     return std::ranges::find(names, name) != names.end();
   }
 
-  testing::TFakeSystemQueries system;
+  test::TFakeSystemQueries system;
   TStringCommandServices services{.system = system};
-  testing::TScriptRunner runner;
+  test::TScriptRunner runner;
 };
 
 TEST_F(StringCommandsTest, NamedResultDropsTheDollarSignsAndUpperCasesTheName) {
@@ -74,7 +74,7 @@ TEST_F(StringCommandsTest, InPlaceReadsAndWritesTheSameVariable) {
 }
 
 TEST_F(StringCommandsTest, ResultsRespectTheCommandLineInASilentRun) {
-  testing::TScriptRunner silent(TStartOptions{.silent = true, .overrides = {{"OUT", "from command line"}}});
+  test::TScriptRunner silent(TStartOptions{.silent = true, .overrides = {{"OUT", "from command line"}}});
   RegisterStringCommands(silent.commands, services);
   silent.Run({{"Get Environment", {"WHERE", "OUT"}}, {"Mathematics", {"1", "2", "0", "out"}}});
   EXPECT_EQ(silent.Value("OUT"), "from command line");
@@ -100,7 +100,7 @@ TEST_F(StringCommandsTest, ScriptErrorsEndTheRun) {
        "Attempting to get value of undefined variable GONE"},
   };
   for (const TScriptErrorCase& c : cases) {
-    testing::TScriptRunner run;
+    test::TScriptRunner run;
     RegisterStringCommands(run.commands, services);
     std::vector<TLine> lines = c.lines;
     lines.push_back(Set("AFTER", "ran"));
@@ -171,7 +171,7 @@ TEST_F(StringCommandsTest, GeneratorLastsAcrossRuns) {
   runner.Run({{"Mathematics", {"5", "3", "13", "R"}}, {"Mathematics", {"7", "", "14", "R"}},
               {"Mathematics", {"10", "", "15", "R"}}});
   EXPECT_EQ(runner.Value("R"), "8");
-  testing::TScriptRunner second;
+  test::TScriptRunner second;
   RegisterStringCommands(second.commands, services);
   second.Run({{"Mathematics", {"10", "", "15", "R"}}});
   EXPECT_EQ(second.Value("R"), "3");

@@ -19,7 +19,7 @@ class ParseStringTest : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseStringTest, SplitsIntoTwoParts) {
   const TParseCase& c = GetParam();
-  const testing::TFakeSystemQueries caseMapping;
+  const test::TFakeSystemQueries caseMapping;
   EXPECT_EQ(ParseString(c.source, c.pattern, c.mode, c.ignoreCase, caseMapping), c.expected)
       << "'" << c.source << "' '" << c.pattern << "' mode " << c.mode;
 }
@@ -69,7 +69,7 @@ class ReplaceStringTest : public ::testing::TestWithParam<TReplaceCase> {};
 
 TEST_P(ReplaceStringTest, ReplacesOccurrences) {
   const TReplaceCase& c = GetParam();
-  const testing::TFakeSystemQueries caseMapping;
+  const test::TFakeSystemQueries caseMapping;
   EXPECT_EQ(ReplaceString(c.value, c.find, c.replacement, c.ignoreCase, c.replaceAll, caseMapping), c.expected)
       << "'" << c.value << "' '" << c.find << "' -> '" << c.replacement << "'";
 }

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text_rules.h"
 #include "dialogs/feature_text.h"
-#include "script/text_rules.h"
 #include "dialogs/feature_variables.h"
 
 namespace corvane::test {

@@ -11,7 +11,7 @@
 namespace corvane {
 namespace {
 
-using testing::TLine;
+using test::TLine;
 
 // Translates (line, slot) pairs once LANGUAGE is set.
 class TLineTranslator : public TTranslator {
@@ -30,12 +30,12 @@ private:
 };
 
 std::string GuidOfLine(std::size_t index) {
-  return testing::MakeSections(std::vector<TLine>(index + 1)).commandGuids[index];
+  return test::MakeSections(std::vector<TLine>(index + 1)).commandGuids[index];
 }
 
 TEST(FeatureCommandsInARun, NamesAndDescriptionsAreTranslated) {
   for (const char* language : {"", "Deutsch"}) {
-    testing::TScriptRunner runner({.overrides = {{"LANGUAGE", language}}});
+    test::TScriptRunner runner({.overrides = {{"LANGUAGE", language}}});
     TFeatureModel model;
     RegisterFeatureCommands(runner.commands, model);
     TLineTranslator translator;
@@ -60,7 +60,7 @@ TEST(FeatureCommandsInARun, NamesAndDescriptionsAreTranslated) {
 
 TEST(FeatureCommandsInARun, SelectionsSavedAndLoadedThroughVariables) {
   test::TTempFolder folder;
-  testing::TScriptRunner runner({.overrides = {{"FILE", folder.File("sel.dat")}}});
+  test::TScriptRunner runner({.overrides = {{"FILE", folder.File("sel.dat")}}});
   TFeatureModel model;
   RegisterFeatureCommands(runner.commands, model);
   runner.Run({{"Define Component", {"Docs", "TRUE", ""}},

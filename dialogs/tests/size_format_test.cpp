@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SizeFormat,
 TEST(SizeFormatUnits, ComeFromTheMessageTable) {
   std::string file;
   for (int line = 1; line <= TMessageTable::kCount; ++line) {
-    file += line == kMessageBytes ? "octets" : line == kMessageKilobytes ? "Ko" : line == kMessageMegabytes ? "Mo" : "";
+    const auto message = static_cast<TMessage>(line);
+    file += message == TMessage::Bytes ? "octets" : message == TMessage::Kilobytes ? "Ko" : message == TMessage::Megabytes ? "Mo" : "";
     file += "\r\n";
   }
   TMessageTable messages;

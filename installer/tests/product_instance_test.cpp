@@ -14,7 +14,7 @@ namespace {
 
 using ::testing::NiceMock;
 using ::testing::Return;
-using testing::TLine;
+using test::TLine;
 
 constexpr const char* kProductCode = "{C0FFEE42-1111-2222-3333-444455556666}";
 constexpr const char* kRevisionCode = "{AB12CD34-0000-0000-0000-000000000001}";
@@ -48,10 +48,10 @@ struct TInstanceRun {
         .WillByDefault(Return(TInstallerReply<std::string>{kInstallerSuccess, std::move(packageCode)}));
   }
   int Run(std::vector<TLine> lines = {{"Snapshot", {}}}) {
-    const TScriptContainer container(testing::MakeSections(lines, sections));
+    const TScriptContainer container(test::MakeSections(lines, sections));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands,
                              {.initialiser = initialiser, .hooks = {&instance}});
-    return interpreter.Run(container, testing::kTestPackagePath);
+    return interpreter.Run(container, test::kTestPackagePath);
   }
   std::string Seen(std::string_view name) const {
     for (const TVariable& variable : firstSeen.value_or(std::vector<TVariable>{})) {
@@ -65,7 +65,7 @@ struct TInstanceRun {
     return names;
   }
 
-  testing::TScriptRunner runner;
+  test::TScriptRunner runner;
   TContainerSections sections;
   NiceMock<test::TMockInstallerApi> installer;
   TFeatureModel model;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/text_rules.h"
 #include "launcher/text_files.h"
-#include "script/text_rules.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 class TFakeTextFiles : public TTextFiles {
 public:
@@ -58,4 +58,4 @@ private:
   std::vector<std::string> order_;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -3,8 +3,8 @@
 
 #include <variant>
 
+#include "core/text_lines.h"
 #include "launcher/language_codes.h"
-#include "launcher/text_lines.h"
 #include "launcher/translation_tables.h"
 
 namespace corvane {

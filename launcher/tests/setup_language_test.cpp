@@ -7,7 +7,7 @@
 #include "launcher/tests/fake_text_files.h"
 #include "script/tests/script_fixture.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 constexpr const char* kWork = "C:\\Temp\\kel1\\";
@@ -49,7 +49,7 @@ public:
                                     const TMessageTable& messages) override {
     offered = languages;
     shownPreselected = preselected;
-    caption = messages.Text(89);
+    caption = messages.Text(TMessage::SelectLanguageCaption);
     ++shown;
     return answer;
   }
@@ -144,7 +144,7 @@ TEST(Translations, TheScriptCanSwitchLanguagesAndTheMessagesFollow) {
   run.files.Put(Work("translations.French"), "Bonjour\r\n");
   run.files.Put(Work("shared.translations.German"), SharedMessages("Setup-Sprache"));
   std::vector<std::string> captions;
-  run.runner.commands.Register("Note Caption", [&](TRunContext& r) { captions.push_back(r.Engine().messages.Text(89)); });
+  run.runner.commands.Register("Note Caption", [&](TRunContext& r) { captions.push_back(r.Engine().messages.Text(TMessage::SelectLanguageCaption)); });
   const TLine caption{"Note Caption", {}};
   run.Run({Set("LANGUAGE", ""), caption, Set("LANGUAGE", "German"), caption, Set("LANGUAGE", "French"),
            Set("GREETING", "Hello"), caption, Set("LANGUAGE", ""), caption});
@@ -285,4 +285,4 @@ TEST(LanguageChoice, NothingIsOfferedWithoutTheKeyFileOrALanguageFile) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

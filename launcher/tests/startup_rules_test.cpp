@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "launcher/file_version.h"
+#include "core/file_version.h"
 #include "launcher/preparation_layout.h"
+#include "launcher/startup_sequence.h"
 #include "launcher/work_folder.h"
 
 namespace corvane {

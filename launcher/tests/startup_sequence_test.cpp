@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "launcher/message_table.h"
-#include "launcher/script_container.h"
-#include "launcher/tests/mini_pe.h"
+#include "core/message_table.h"
+#include "core/script_container.h"
+#include "core/tests/mini_pe.h"
 
 namespace corvane {
 namespace {

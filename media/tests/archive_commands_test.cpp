@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "launcher/tests/mini_pe.h"
+#include "core/tests/mini_pe.h"
 #include "media/tests/fake_archive_library.h"
 #include "media/tests/fake_media.h"
 #include "script/tests/script_fixture.h"
@@ -15,12 +15,12 @@
 namespace corvane {
 namespace {
 
-using testing::TFakeFiles;
-using testing::TFakeLibrary;
-using testing::TFakePrograms;
-using testing::TFakeWorkers;
-using testing::TLine;
-using testing::TScriptRunner;
+using test::TFakeFiles;
+using test::TFakeLibrary;
+using test::TFakePrograms;
+using test::TFakeWorkers;
+using test::TLine;
+using test::TScriptRunner;
 
 TLine Extract(std::string archive, std::string destination, std::string result, std::string password = "",
               std::string overwrite = "TRUE", std::string folders = "TRUE") {
@@ -32,7 +32,7 @@ TLine Extract(std::string archive, std::string destination, std::string result, 
 // A run's surroundings: the interpreter with the commands, and the fakes.
 struct TCommandBed {
   explicit TCommandBed(bool threaded = false) : workers(threaded) {
-    library.entries = testing::EntriesNamed({"Plugins\\helper.dll", "readme.txt"});
+    library.entries = test::EntriesNamed({"Plugins\\helper.dll", "readme.txt"});
     RegisterArchiveCommands(runner.commands, services);
   }
 
@@ -47,9 +47,9 @@ struct TCommandBed {
 class ArchiveCommandsTest : public ::testing::Test, public TCommandBed {};
 
 TEST_F(ArchiveCommandsTest, ExtractsWithItsParameterLinesAndStoresSuccess) {
-  runner.Run({testing::Set("SRC", "C:\\\\media\\\\"), testing::Set("PASS", "secret"),
+  runner.Run({test::Set("SRC", "C:\\\\media\\\\"), test::Set("PASS", "secret"),
               Extract("$SRC$\\\\data.7z", "C:\\out\\\\sub", "outcome", "$PASS$", "-1", "true"),
-              testing::Trace("next")});
+              test::Trace("next")});
   EXPECT_EQ(runner.ErrorShown(), "");
   EXPECT_EQ(library.extractCalls, 1);
   EXPECT_EQ(library.destination, "C:\\out\\sub");
@@ -102,9 +102,9 @@ TEST_F(ArchiveCommandsTest, FailuresGoIntoTheResultVariableAndTheScriptGoesOn) {
   };
   for (const TCase& c : cases) {
     library = TFakeLibrary();
-    library.entries = testing::EntriesNamed({"readme.txt"});
+    library.entries = test::EntriesNamed({"readme.txt"});
     c.arrange(library);
-    runner.Run({testing::Set("OUTCOME", "stale"), Extract("a.7z", "C:\\out", "OUTCOME"), testing::Trace("next")});
+    runner.Run({test::Set("OUTCOME", "stale"), Extract("a.7z", "C:\\out", "OUTCOME"), test::Trace("next")});
     EXPECT_EQ(runner.ErrorShown(), "") << c.name;
     EXPECT_EQ(runner.Value("OUTCOME"), c.result) << c.name;
     EXPECT_EQ(runner.Trace(), "next") << c.name;
@@ -119,7 +119,7 @@ TEST_F(ArchiveCommandsTest, AnEmptyResultLineStillExtractsAndStoresNothing) {
 
 TEST_F(ArchiveCommandsTest, SilentRunsBlockOnTheWorker) {
   runner.engine.flags.silent = true;
-  runner.Run({testing::Set("SILENT", "TRUE"), Extract("a.7z", "C:\\out", "R")});
+  runner.Run({test::Set("SILENT", "TRUE"), Extract("a.7z", "C:\\out", "R")});
   EXPECT_EQ(runner.Value("R"), "SUCCESS");
   EXPECT_EQ(runner.host.messagesHandled, 0);
   // The worker was done inside Start, so nothing was left to wait for.
@@ -153,7 +153,7 @@ TEST_F(ThreadedArchiveCommandsTest, ShowsTheJobsProgressWhileBusy) {
     shown = Eventually([&] { return runner.engine.progress.Snapshot().text == "Unpacking\rhelper.dll, 26% complete"; });
     busy = runner.engine.flags.busy;
   };
-  runner.Run({testing::Set("PROGRESSTEXT", "Unpacking"), Extract("a.7z", "C:\\out", "R")});
+  runner.Run({test::Set("PROGRESSTEXT", "Unpacking"), Extract("a.7z", "C:\\out", "R")});
   EXPECT_TRUE(shown);
   EXPECT_TRUE(busy);
   EXPECT_EQ(runner.engine.progress.Snapshot(), (TProgressValues{"Unpacking\rhelper.dll, 26% complete", 0, 100, 26}));
@@ -168,7 +168,7 @@ TEST_F(ThreadedArchiveCommandsTest, CancelStopsTheExtraction) {
     library.extractResult = !stopped;
     library.lastError = 1011;
   };
-  runner.Run({testing::Set("ABORT", "TRUE"), Extract("a.7z", "C:\\out", "R"), testing::Trace("next")});
+  runner.Run({test::Set("ABORT", "TRUE"), Extract("a.7z", "C:\\out", "R"), test::Trace("next")});
   EXPECT_EQ(runner.Value("R"), "#1011");
   EXPECT_EQ(runner.Trace(), "next");
 }
@@ -216,7 +216,7 @@ TEST_F(LightModeTest, RunsTheEngineImageWithTheScriptAndPutsEverythingBack) {
   std::map<std::string, std::string> whileRunning;
   programs.whileRunning = [&] { whileRunning = files.files; };
   programs.exitCode = 1603;
-  runner.Run({testing::Set("DIR", "C:\\\\light"), RunLight("$DIR$\\\\sub.exe", "code", "/s X=1", "-1")});
+  runner.Run({test::Set("DIR", "C:\\\\light"), RunLight("$DIR$\\\\sub.exe", "code", "/s X=1", "-1")});
   ASSERT_EQ(programs.runs.size(), 1u);
   EXPECT_EQ(programs.runs[0].file, "C:\\light\\sub.exe");
   EXPECT_EQ(programs.runs[0].parameters, "/s X=1");
@@ -242,7 +242,7 @@ TEST(LightModeProgressTest, ShowsTheScriptsProgressWhileTheSetupRuns) {
     shown = Eventually([&] { return bed.runner.engine.progress.Snapshot() == TProgressValues{"Installing", 0, 100, 40}; });
     busy = bed.runner.engine.flags.busy;
   };
-  bed.runner.Run({testing::Set("PROGRESSTEXT", "Installing"), testing::Set("PROGRESS", "40"),
+  bed.runner.Run({test::Set("PROGRESSTEXT", "Installing"), test::Set("PROGRESS", "40"),
                   RunLight("C:\\light\\sub.exe", "CODE")});
   EXPECT_TRUE(shown);
   EXPECT_TRUE(busy);
@@ -264,7 +264,7 @@ TEST(LightModeFailureTest, GiveMinusOneAndRunNothingHalfBuilt) {
   for (const TCase& c : cases) {
     TLightModeBed fresh;
     c.arrange(fresh);
-    fresh.runner.Run({RunLight("C:\\light\\sub.exe", "CODE"), testing::Trace("next")});
+    fresh.runner.Run({RunLight("C:\\light\\sub.exe", "CODE"), test::Trace("next")});
     EXPECT_EQ(fresh.runner.Value("CODE"), "-1") << c.name;
     EXPECT_EQ(fresh.programs.runs.size(), c.runs) << c.name;
     EXPECT_EQ(fresh.runner.Trace(), "next") << c.name;

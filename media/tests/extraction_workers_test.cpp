@@ -9,8 +9,8 @@
 namespace corvane {
 namespace {
 
-using testing::TFakeFiles;
-using testing::TFakeLibrary;
+using test::TFakeFiles;
+using test::TFakeLibrary;
 
 using TFileMap = std::map<std::string, std::string>;
 
@@ -112,7 +112,7 @@ TEST_F(ExtractMediaTest, FailsWhenExtractionOrAMoveFails) {
 TEST(DirectExtractMediaTest, MakesTheDestinationAndReportsTheResult) {
   TFakeFiles files;
   TFakeLibrary library;
-  library.entries = testing::EntriesNamed({"a.txt"});
+  library.entries = test::EntriesNamed({"a.txt"});
   int applicationWakes = 0;
   TExtractionJob job({"C:\\a.7z", "C:\\out\\deep", "pw", false, false}, nullptr, "% complete");
   TDirectExtractMedia(job, library, files, [&] { ++applicationWakes; }).Execute();

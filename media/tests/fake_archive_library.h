@@ -9,7 +9,7 @@
 
 #include "media/archive_library.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Stands in for kel.dll: answers as told and lets a test act as the library
 // does during a call (ask for the password, report progress, ...).
@@ -66,4 +66,4 @@ inline std::vector<TArchiveListEntry> EntriesNamed(const std::vector<std::string
   return entries;
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "actions/program_runner.h"
 #include "media/media_files.h"
+#include "script/program_runner.h"
 #include "script/worker.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Files by exact path, folders without their trailing backslash. Move
 // refuses an existing target, as Windows does.
@@ -147,4 +147,4 @@ public:
   }
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

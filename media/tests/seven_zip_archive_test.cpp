@@ -9,7 +9,7 @@
 namespace corvane {
 namespace {
 
-using testing::TFakeLibrary;
+using test::TFakeLibrary;
 
 std::vector<TArchiveListEntry> TwoEntries() {
   return {{"Plugins\\helper.dll", 32, 1024, 600, "11/12/2026 13:56:28"}, {"readme.txt", 8224, 7, 0, ""}};

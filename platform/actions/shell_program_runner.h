@@ -1,7 +1,7 @@
 // Programs started through the shell, as "Run Program" starts them.
 #pragma once
 
-#include "actions/program_runner.h"
+#include "script/program_runner.h"
 
 namespace corvane {
 

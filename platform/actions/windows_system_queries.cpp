@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/path_text.h"
 #include "platform/file_version_resource.h"
 
 #include <vector>
@@ -98,11 +99,7 @@ std::string TWindowsSystemQueries::ExpandEnvironment(const std::string& text) co
 }
 
 std::string TWindowsSystemQueries::TemporaryFolder() const {
-  std::string folder = GrowingCall([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); });
-  if (!folder.empty() && folder.back() != '\\') {
-    folder += '\\';
-  }
-  return folder;
+  return WithTrailingBackslash(GrowingCall([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); }));
 }
 
 std::optional<std::string> TWindowsSystemQueries::CreateTemporaryFile(const std::string& folder,

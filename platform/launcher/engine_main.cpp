@@ -2,12 +2,12 @@
 // interpreter, and returns the exit code to the system.
 #include <windows.h>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 #include "launcher/startup_sequence.h"
 #include "platform/launcher/engine_run.h"
-#include "platform/system_library.h"
 #include "platform/launcher/win_startup_host.h"
 #include "platform/media/codec_deployment_host.h"
+#include "platform/system_library.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   corvane::RestrictLibrarySearch();  // before anything can load a library by name

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/path_text.h"
 #include "platform/system_library.h"
 
 namespace corvane {

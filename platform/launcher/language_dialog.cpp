@@ -10,10 +10,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kMessageOk = 38;
-constexpr int kMessageCancel = 39;
-constexpr int kMessageCaption = 89;
-constexpr int kMessagePrompt = 90;
 
 constexpr int kClientWidth = 241, kClientHeight = 127;
 constexpr int kLangComboId = 101;
@@ -73,7 +69,7 @@ void CentreOnScreen(HWND dialog) {
 
 void BuildDialog(HWND dialog, TLanguageDialogState& state) {
   const TMessageTable& messages = state.messages;
-  SetWindowTextA(dialog, messages.Text(kMessageCaption).c_str());
+  SetWindowTextA(dialog, messages.Text(TMessage::SelectLanguageCaption).c_str());
   CentreOnScreen(dialog);
   state.font.reset(CreateTahoma8());
   HFONT font = state.font.get();
@@ -81,16 +77,16 @@ void BuildDialog(HWND dialog, TLanguageDialogState& state) {
   HWND picture = AddControl(dialog, font, "STATIC", "", SS_ICON, -1, 16, 16, 24, 24);
   state.picture.reset(static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_QUESTION), IMAGE_ICON, 24, 24, 0)));
   SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(state.picture.get()), 0);
-  AddControl(dialog, font, "STATIC", messages.Text(kMessagePrompt), SS_LEFT, -1, 56, 16, 169, 33);  // Label1
+  AddControl(dialog, font, "STATIC", messages.Text(TMessage::SelectLanguagePrompt), SS_LEFT, -1, 56, 16, 169, 33);  // Label1
   HWND combo = AddControl(dialog, font, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLangComboId, 56,
                           56, 169, kComboDropHeight);  // LangCombo
   for (const std::string& language : state.languages) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
   }
   SendMessageA(combo, CB_SETCURSEL, state.preselected, 0);
-  AddControl(dialog, font, "BUTTON", messages.Text(kMessageOk), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 72, 88, 75,
+  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 72, 88, 75,
              25);  // BitBtn1
-  AddControl(dialog, font, "BUTTON", messages.Text(kMessageCancel), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 152, 88, 75,
+  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Cancel), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 152, 88, 75,
              25);  // BitBtn2
   SetFocus(combo);
   SetForegroundWindow(dialog);

@@ -3,15 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 #include "launcher/preparation_layout.h"
 #include "platform/system_library.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kMessageWizard = 23;
-constexpr int kMessagePreparing = 24;
 constexpr const char* kSplashClass = "TSetupSplash";
 constexpr const char* kInitClass = "TSetupInit";
 constexpr int kClientWidth = 369, kClientHeight = 89;
@@ -98,7 +96,7 @@ public:
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     const TSize size{frame.right - frame.left, frame.bottom - frame.top};
     TRect rect = splashRect ? PlaceBesideSplash(*splashRect, size, screen) : CentredOnScreen(size, screen);
-    init_.reset(CreateWindowExA(WS_EX_DLGMODALFRAME, kInitClass, messages.Text(kMessageWizard).c_str(), style,
+    init_.reset(CreateWindowExA(WS_EX_DLGMODALFRAME, kInitClass, messages.Text(TMessage::Wizard).c_str(), style,
                                 rect.left, rect.top, rect.width, rect.height, nullptr, nullptr, instance, nullptr));
     if (!init_) return;
 
@@ -111,9 +109,9 @@ public:
     HWND icon = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 16, 16, 32, 32,
                                 init_.get(), nullptr, instance, nullptr);
     SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_INFORMATION)), 0);
-    HWND label = CreateWindowExA(0, "STATIC", messages.Text(kMessagePreparing).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+    HWND label = CreateWindowExA(0, "STATIC", messages.Text(TMessage::PreparingWizard).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
                                  56, 16, 297, 33, init_.get(), nullptr, instance, nullptr);
-    SetWindowTextA(label, messages.Text(kMessagePreparing).c_str());
+    SetWindowTextA(label, messages.Text(TMessage::PreparingWizard).c_str());
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     progress_ = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, 16, 56, 337, 17, init_.get(),
                                 nullptr, instance, nullptr);

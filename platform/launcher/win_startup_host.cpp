@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include "platform/launcher/folder_tree.h"
+#include "core/path_text.h"
 #include "platform/file_version_resource.h"
+#include "platform/launcher/folder_tree.h"
 #include "platform/launcher/preparation_windows.h"
 #include "platform/launcher/win_text_files.h"
 #include "platform/system_library.h"

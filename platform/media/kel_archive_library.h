@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "kel/kel_api.h"
 #include "media/archive_library.h"
-#include "media/kel/kel_api.h"
 
 namespace corvane {
 

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "core/path_text.h"
 #include "platform/launcher/folder_tree.h"
 #include "platform/system_library.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/engine_context.h"
@@ -102,7 +102,7 @@ protected:
     RegisterCoreCommands(commands);
     const TScriptContainer container(std::move(sections));
     TInterpreter interpreter(engine, host, commands, {.initialiser = initialiser});
-    return interpreter.Run(container, testing::kTestPackagePath);
+    return interpreter.Run(container, test::kTestPackagePath);
   }
   static void Add(TContainerSections& sections, std::string name, std::vector<std::string> parameters) {
     const std::string guid = "{00000000-0000-0000-0000-00000000000" + std::to_string(sections.commandNames.size()) + "}";
@@ -117,8 +117,8 @@ protected:
   int restarts = 0;
   TWindowsScriptHost host{[this] { ++restarts; }};
   TCommandTable commands;
-  testing::TFakeSetupSystem system;
-  testing::TFakeProductStart product;
+  test::TFakeSetupSystem system;
+  test::TFakeProductStart product;
   TSetupInit initialiser{{.system = system, .product = product}};
 };
 

@@ -9,13 +9,13 @@ namespace corvane {
 namespace {
 
 struct TAuthoredRun {
-  testing::TScriptRunner runner{TStartOptions{.silent = true}};
+  test::TScriptRunner runner{TStartOptions{.silent = true}};
   int exitCode = 0;
 
   explicit TAuthoredRun(std::string_view source) {
     const TScriptContainer container(authoring::CompileSource(source, "authored.cvscript"));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = runner.initialiser});
-    exitCode = interpreter.Run(container, testing::kTestPackagePath);
+    exitCode = interpreter.Run(container, test::kTestPackagePath);
   }
 };
 

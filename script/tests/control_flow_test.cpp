@@ -8,7 +8,7 @@
 #include "script/dialog_display.h"
 #include "script/tests/script_fixture.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 TEST(Condition, ComparesNumbersWhenBothSidesAreIntegers) {
@@ -194,4 +194,4 @@ TEST(WizardLoop, DisplayOutsideALoopLeavesTheFlowAlone) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

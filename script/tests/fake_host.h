@@ -7,7 +7,7 @@
 
 #include "script/script_host.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 class TFakeHost : public TScriptHost {
 public:
@@ -57,4 +57,4 @@ public:
   std::string enginePath = "C:\\Users\\me\\kel1\\setup.exe";
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

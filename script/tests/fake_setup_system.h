@@ -8,13 +8,13 @@
 #include <tuple>
 #include <vector>
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
+#include "core/text_rules.h"
 #include "script/run_context.h"
 #include "script/setup_init.h"
 #include "script/setup_system.h"
-#include "script/text_rules.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // The work folder's package in the tests' runs.
 inline constexpr const char* kTestPackagePath = "C:\\Users\\me\\kel1\\setup.msi";
@@ -46,13 +46,7 @@ public:
     const auto found = files.find(path);
     return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
   }
-  std::string LowerCase(std::string_view text) override {
-    std::string lower(text);
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-  }
+  std::string LowerCase(std::string_view text) override { return corvane::LowerCase(text); }
   std::string NewGuid() override { return "{NEW-GUID-" + std::to_string(++guidsMade) + "}"; }
 
   std::string temporaryFolder = "C:\\Users\\me\\Temp\\";
@@ -93,4 +87,4 @@ public:
   bool maintenance = false;  // the product is installed with this package
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

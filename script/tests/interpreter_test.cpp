@@ -6,11 +6,11 @@
 
 #include <map>
 
-#include "script/script_error.h"
-#include "script/text_rules.h"
+#include "core/script_error.h"
+#include "core/text_rules.h"
 #include "script/tests/script_fixture.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 TLine Box(std::string icon, std::string buttons, std::string result = "ANSWER") {
@@ -359,4 +359,4 @@ TEST(Seams, ActiveLanguageTranslatesCommandTexts) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

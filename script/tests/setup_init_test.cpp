@@ -7,16 +7,16 @@
 #include <optional>
 #include <stdexcept>
 
-#include "script/script_error.h"
+#include "core/script_error.h"
 #include "script/tests/script_fixture.h"
 
 namespace corvane {
 namespace {
 
-using testing::TFakeProductStart;
-using testing::TFakeSetupSystem;
-using testing::TLine;
-using testing::TScriptRunner;
+using test::TFakeProductStart;
+using test::TFakeSetupSystem;
+using test::TLine;
+using test::TScriptRunner;
 
 TContainerSections Product() {
   TContainerSections sections;
@@ -188,16 +188,16 @@ TEST(SetupInit, StepsRunInTheirOrder) {
   runner.engine.deferred.progIdTexts.push_back({"W", "P", "D"});
   TContainerSections sections = Product();
   sections.headerTable = {"HEADER1", "0"};
-  const TScriptContainer container(testing::MakeSections({{"Trace", {"$LANGUAGE$ $TARGETDIR$"}}}, sections));
+  const TScriptContainer container(test::MakeSections({{"Trace", {"$LANGUAGE$ $TARGETDIR$"}}}, sections));
   TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
-  interpreter.Run(container, testing::kTestPackagePath);
+  interpreter.Run(container, test::kTestPackagePath);
 
   EXPECT_EQ(product.calls,
             (std::vector<std::string>{"ClearComponents", "DetectInstance", "DefinePredefinedComponent", "PreparePatch"}));
   EXPECT_EQ(product.seenAtDetection, (std::vector<TVariable>{{"TARGETDIR", ""},
                                                              {"STARTMENU", "Acme Tools"},
                                                              {"ALLUSERS", "FALSE"}}));
-  EXPECT_EQ(product.msiFileAtPatch, std::optional<std::string>(testing::kTestPackagePath));
+  EXPECT_EQ(product.msiFileAtPatch, std::optional<std::string>(test::kTestPackagePath));
   EXPECT_EQ(product.runValuesDeletedAtPatch, 0u);
   EXPECT_EQ(product.activationsAtPatch, 0u);
   EXPECT_EQ(chooser.languageBefore, std::optional<std::string>(""));
@@ -223,7 +223,7 @@ TEST(SetupInit, WithoutPackageOrPatchNothingRuns) {
   for (const Case& c : cases) {
     TStartRun start;
     start.runner.system.files.clear();
-    if (c.package) start.runner.system.files[testing::kTestPackagePath] = "";
+    if (c.package) start.runner.system.files[test::kTestPackagePath] = "";
     if (c.patch) start.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
     EXPECT_EQ(start.Run({{"Terminate with Exit Code", {"3"}}}), c.exitCode) << c.package << c.patch;
     EXPECT_EQ(start.runner.host.boxes.size(), 0u);
@@ -247,10 +247,10 @@ TEST(SetupInit, LanguageChoice) {
     TFakeChooser chooser(c.answer);
     TSetupInit initialiser({.system = runner.system, .product = runner.product,
                             .language = c.useChooser ? &chooser : nullptr});
-    const TScriptContainer container(testing::MakeSections(
+    const TScriptContainer container(test::MakeSections(
         {{"Set Variable", {"SEEN", "$LANGUAGE$"}}, {"Terminate with Exit Code", {"5"}}}, Product()));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
-    EXPECT_EQ(interpreter.Run(container, testing::kTestPackagePath), c.exitCode);
+    EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), c.exitCode);
     EXPECT_EQ(runner.Value("SEEN"), c.language);
     EXPECT_TRUE(runner.host.boxes.empty());
   }
@@ -318,14 +318,14 @@ TEST(SetupInit, EarlyErrorsEscapeLaterOnesAreLineZero) {
     TThrowingProduct product;
     product.failDetection = early;
     TSetupInit initialiser({.system = runner.system, .product = product});
-    const TScriptContainer container(testing::MakeSections({testing::Trace("ran")}, Product()));
+    const TScriptContainer container(test::MakeSections({test::Trace("ran")}, Product()));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     if (early) {
-      EXPECT_THROW(interpreter.Run(container, testing::kTestPackagePath), std::runtime_error);
+      EXPECT_THROW(interpreter.Run(container, test::kTestPackagePath), std::runtime_error);
       EXPECT_TRUE(runner.host.boxes.empty());
     } else {
-      EXPECT_EQ(interpreter.Run(container, testing::kTestPackagePath), 0);
-      EXPECT_EQ(runner.ErrorShown(), testing::RuntimeError(0, "component table damaged"));
+      EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), 0);
+      EXPECT_EQ(runner.ErrorShown(), test::RuntimeError(0, "component table damaged"));
     }
     EXPECT_EQ(runner.Trace(), "");
   }

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/script_error.h"
 #include "script/engine_context.h"
-#include "script/script_error.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "script/validation/known_variables.h"
 
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace corvane {
+#include "core/phase_texts.h"
 
-// The phase under which the validator's names are defined.
-inline constexpr std::string_view kCompilationPhase = "Compilation";
+namespace corvane {
 
 class TKnownVariables {
 public:

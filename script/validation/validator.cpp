@@ -1,8 +1,8 @@
 #include "script/validation/validator.h"
 
+#include "core/text_rules.h"
 #include "script/validation/deferred_commands.h"
 #include "script/validation/predefined_names.h"
-#include "script/text_rules.h"
 
 #include <algorithm>
 #include <array>

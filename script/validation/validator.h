@@ -4,7 +4,7 @@
 // the check.
 #pragma once
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 #include "script/validation/known_variables.h"
 
 #include <cstddef>

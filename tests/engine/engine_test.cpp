@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "launcher/script_container.h"
+#include "core/pe_image.h"
 #include "tests/engine/setup_folder.h"
 #include "tests/support/fixture_paths.h"
 

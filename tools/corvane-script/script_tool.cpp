@@ -1,6 +1,7 @@
 #include "tools/corvane-script/script_tool.h"
 
-#include "launcher/script_container.h"
+#include "core/pe_image.h"
+#include "core/script_container.h"
 #include "tools/corvane-script/source_compiler.h"
 #include "tools/corvane-script/source_writer.h"
 

@@ -1,5 +1,7 @@
 #include "tools/corvane-script/source_compiler.h"
 
+#include "core/text_lines.h"
+#include "core/text_rules.h"
 #include "tools/corvane-script/source_format.h"
 #include "tools/corvane-script/stable_guid.h"
 
@@ -28,13 +30,7 @@ std::vector<TSourceLine> SplitLines(std::string_view text) {
     text.remove_prefix(kUtf8Bom.size());
   }
   std::vector<TSourceLine> lines;
-  while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
+  for (const std::string_view line : SplitTextLineViews(text)) {
     const std::size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
     lines.push_back({lines.size() + 1, indent, line.substr(indent)});
   }

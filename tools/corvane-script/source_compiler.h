@@ -2,7 +2,7 @@
 // of a script container.
 #pragma once
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 
 #include <cstddef>
 #include <stdexcept>

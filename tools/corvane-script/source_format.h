@@ -1,7 +1,7 @@
 // Pieces of the script source format shared by the compiler and the dumper.
 #pragma once
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 
 #include <cstddef>
 #include <optional>

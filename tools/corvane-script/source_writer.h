@@ -2,7 +2,7 @@
 // container bytes.
 #pragma once
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "tools/corvane-script/stable_guid.h"
 
-#include "launcher/guid_format.h"
+#include "core/guid_format.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <regex>
 
-#include "actions/path_text.h"
+#include "core/path_text.h"
 #include "tests/support/fixture_paths.h"
 
 namespace corvane {

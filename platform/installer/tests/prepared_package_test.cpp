@@ -39,18 +39,18 @@ public:
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const TScriptContainer container = TScriptContainer::Parse(bytes);
     TInterpreter interpreter(engine, host_, commands_, {.initialiser = initialiser_});
-    interpreter.Run(container, testing::kTestPackagePath);
+    interpreter.Run(container, test::kTestPackagePath);
     EXPECT_THAT(host_.boxes, IsEmpty()) << host_.boxes.front().text;
   }
 
   TEngineContext engine{TStartOptions{}};
 
 private:
-  testing::TFakeHost host_;
+  test::TFakeHost host_;
   TCommandTable commands_;
   TUnavailableMediaStep media_;
-  testing::TFakeSetupSystem system_;
-  testing::TFakeProductStart product_;
+  test::TFakeSetupSystem system_;
+  test::TFakeProductStart product_;
   // The run's start records every line with a header inactive first.
   TSetupInit initialiser_{{.system = system_, .product = product_}};
 };

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "kel/kel_api.h"
 #include "media/codec_deployment.h"
-#include "media/kel/kel_api.h"
 #include "platform/media/codec_deployment_host.h"
 #include "tests/support/fixture_paths.h"
 

@@ -36,7 +36,7 @@ TEST(ValidatorCommands, ConditionsNeedDefinedVariables) {
       {"value with a lone dollar is text", {If("TITLE", "costs $5"), End()}, Passed()},
       {"defined by an earlier line", {Set("Choice", "1"), If("CHOICE"), End()}, Passed()},
       {"defined only by a later line", {If("CHOICE"), End(), Set("CHOICE", "1")}, {0, "Variable not defined: CHOICE"}},
-      {"defined by a disabled line", {Off(Set("CHOICE")), If("CHOICE"), End()}, {1, "Variable not defined: CHOICE"}},
+      {"defined by a disabled line", {Disabled(Set("CHOICE")), If("CHOICE"), End()}, {1, "Variable not defined: CHOICE"}},
       {"else if is checked too", {If("TITLE"), ElseIf("MISSING"), End()}, {1, "Variable not defined: MISSING"}},
       // Defined names are taken as written, so "$X$" defines a name with the signs.
       {"set as token, read bare", {Set("$X$"), If("X"), End()}, {1, "Variable not defined: X"}},
@@ -57,7 +57,7 @@ TEST(ValidatorCommands, RequiredParameters) {
       {"msi setup installed without result", {{"Is MSI Setup Installed", {"{CODE}", ""}}}, {0, kRequired}},
       {"find all files without result", {{"Find All Files", {"C:\\*.txt", "TRUE", "FALSE", ""}}}, {0, kRequired}},
       {"disk space without result", {{"Check Disk Space", {"", "C:\\", "TRUE"}}}, {0, kRequired}},
-      {"disabled line is not checked", {Off({"Install Files", {}})}, Passed()},
+      {"disabled line is not checked", {Disabled({"Install Files", {}})}, Passed()},
       {"comment is not checked", {{"Comment", {"", "", ""}}, {"Comment", {}}}, Passed()},
       {"unknown command passes", {{"Code Folding Region", {}}}, Passed()},
       {"first failure wins", {Dialog(""), If(""), End()}, {0, "Dialog name not specified"}},

@@ -1,8 +1,9 @@
-// Small scripts for the validator tests, one TLine per script line.
+// The validator tests' outcomes; their scripts come from the shared builder.
 #pragma once
 
-#include "launcher/script_container.h"
+#include "core/script_container.h"
 #include "script/validation/validator.h"
+#include "tests/support/script_lines.h"
 
 #include <cstddef>
 #include <ostream>
@@ -10,28 +11,6 @@
 #include <vector>
 
 namespace corvane::test {
-
-struct TLine {
-  std::string name;
-  std::vector<std::string> parameters;
-  bool disabled = false;
-};
-
-TLine Off(TLine line);
-
-TLine If(std::string variable, std::string value = "x");
-TLine ElseIf(std::string variable, std::string value = "x");
-TLine Else();
-TLine End();
-TLine Set(std::string variable, std::string value = "");
-TLine Label(std::string name);
-TLine GoTo(std::string name);
-TLine WizardLoop();
-TLine Dialog(std::string name, std::string resultVariable = "", std::string conditionVariable = "");
-TLine MessageBox(std::string resultVariable = "");
-
-// Parameter blocks follow script order; lines without parameters get none.
-TScriptContainer MakeScript(const std::vector<TLine>& lines);
 
 // What a test compares: the failing index and message.
 struct TOutcome {

@@ -29,8 +29,8 @@ TEST(ValidatorStructure, BalancesBlocksAndReportsAtTheLastLine) {
       {"one if two ends", {If("TITLE"), End(), End()}, {2, kTooMany}},
       {"too many ends, reported at the last line", {If("TITLE"), End(), End(), Set("A")}, {3, kTooMany}},
       {"open wizard loop", {WizardLoop(), Dialog("welcome"), Set("A")}, {2, kInsufficient}},
-      {"disabled end does not close", {If("TITLE"), Off(End())}, {1, kInsufficient}},
-      {"disabled if does not open", {Off(If("TITLE")), End()}, {1, kTooMany}},
+      {"disabled end does not close", {If("TITLE"), Disabled(End())}, {1, kInsufficient}},
+      {"disabled if does not open", {Disabled(If("TITLE")), End()}, {1, kTooMany}},
       // Counts balance, yet the End closes nothing.
       {"end before its if", {End(), If("TITLE"), Set("A")}, {2, kTooMany}},
   });
@@ -41,8 +41,8 @@ TEST(ValidatorStructure, ElseNeedsAnOpenIf) {
       {"else at top level", {Set("A"), Else()}, {1, kElseWithoutIf}},
       {"else if at top level", {ElseIf("TITLE")}, {0, kElseWithoutIf}},
       {"else after the block closed", {If("TITLE"), End(), Else(), End()}, {2, kElseWithoutIf}},
-      {"else inside a disabled if", {Off(If("TITLE")), Else(), Off(End())}, {1, kElseWithoutIf}},
-      {"disabled stray else", {Off(Else()), Set("A")}, Passed()},
+      {"else inside a disabled if", {Disabled(If("TITLE")), Else(), Disabled(End())}, {1, kElseWithoutIf}},
+      {"disabled stray else", {Disabled(Else()), Set("A")}, Passed()},
       // Unreachable at run time, but not a structure fault.
       {"else if after else", {If("TITLE"), Else(), ElseIf("TITLE"), End()}, Passed()},
   });
@@ -53,8 +53,8 @@ TEST(ValidatorLabels, StandOnlyAtTopLevel) {
       {"top-level label", {Label("start"), If("TITLE"), End(), GoTo("start")}, Passed()},
       {"label inside if", {If("TITLE"), Set("A"), Label("inner"), End()}, {2, kNestedLabel}},
       {"label inside wizard loop", {WizardLoop(), Label("page"), End()}, {1, kNestedLabel}},
-      {"disabled if around label", {Off(If("TITLE")), Label("start"), Off(End())}, Passed()},
-      {"disabled label inside if", {If("TITLE"), Off(Label("inner")), End()}, Passed()},
+      {"disabled if around label", {Disabled(If("TITLE")), Label("start"), Disabled(End())}, Passed()},
+      {"disabled label inside if", {If("TITLE"), Disabled(Label("inner")), End()}, Passed()},
       // The structure pass meets the label before the count check runs.
       {"label in an unclosed if", {If("TITLE"), Label("x")}, {1, kNestedLabel}},
   });
@@ -63,10 +63,10 @@ TEST(ValidatorLabels, StandOnlyAtTopLevel) {
 TEST(ValidatorLabels, NamesAreUniqueAndGoToTargetsExist) {
   ExpectCases({
       {"same name in another case", {Label("Again"), Set("A"), Label("AGAIN")}, {2, "LABEL re-defined: AGAIN"}},
-      {"disabled label still defines its name", {Off(Label("again")), Label("again")}, {1, "LABEL re-defined: again"}},
+      {"disabled label still defines its name", {Disabled(Label("again")), Label("again")}, {1, "LABEL re-defined: again"}},
       {"undefined target", {Label("start"), GoTo("Finish")}, {1, "LABEL undefined: Finish"}},
       {"target in another case", {Label("start"), GoTo("START")}, Passed()},
-      {"target only on a disabled label", {Off(Label("start")), GoTo("start")}, Passed()},
+      {"target only on a disabled label", {Disabled(Label("start")), GoTo("start")}, Passed()},
       {"forward jump", {GoTo("later"), Set("A"), Label("later")}, Passed()},
       {"empty target with no empty label", {GoTo("")}, {0, "LABEL undefined: "}},
       // Labels are collected before any command is checked.
@@ -80,13 +80,13 @@ TEST(ValidatorWizardLoop, HoldsOnlyDialogs) {
        {WizardLoop(), Dialog("welcome"), {"Comment", {"pages"}}, {"Ignore", {}}, Dialog("licence"), End()},
        Passed()},
       {"message box inside", {WizardLoop(), Dialog("welcome"), MessageBox(), End()}, {2, kWizardContent}},
-      {"disabled message box inside", {WizardLoop(), Dialog("welcome"), Off(MessageBox()), End()}, Passed()},
+      {"disabled message box inside", {WizardLoop(), Dialog("welcome"), Disabled(MessageBox()), End()}, Passed()},
       {"if inside", {WizardLoop(), If("TITLE"), Dialog("welcome"), End(), End()}, {1, kWizardContent}},
       {"wizard loop inside", {WizardLoop(), WizardLoop(), End(), End()}, {1, kWizardContent}},
       {"commands after the loop", {WizardLoop(), Dialog("welcome"), End(), MessageBox()}, Passed()},
       // Disabled lines do not open or close a loop.
-      {"disabled end inside", {WizardLoop(), Dialog("welcome"), Off(End()), MessageBox(), End()}, {3, kWizardContent}},
-      {"disabled wizard loop in an if", {If("TITLE"), Off(WizardLoop()), MessageBox(), End()}, Passed()},
+      {"disabled end inside", {WizardLoop(), Dialog("welcome"), Disabled(End()), MessageBox(), End()}, {3, kWizardContent}},
+      {"disabled wizard loop in an if", {If("TITLE"), Disabled(WizardLoop()), MessageBox(), End()}, Passed()},
       // The command pass runs first.
       {"bad dialog before a bad command",
        {WizardLoop(), Dialog(""), MessageBox(), End()},

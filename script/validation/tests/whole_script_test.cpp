@@ -45,7 +45,7 @@ TEST(ValidatorLineResults, MarkEnabledDeferredCommands) {
   const TValidationResult result = ValidateScript(MakeScript({
       Set("A"),
       {"Install Files", {"app.exe", "FALSE|", "$TARGETDIR$"}},
-      Off({"Write Registry", {}}),
+      Disabled({"Write Registry", {}}),
       {"Create Shortcut", {"$TARGETDIR$\\app.exe", "App"}},
       {"Comment", {}},
       {"Install Service", {}},
@@ -84,7 +84,7 @@ TEST(ValidatorWholeScript, RealisticInstallationPasses) {
       WizardLoop(),
       Dialog("welcome", "WIZARD"),
       Dialog("licence", "WIZARD", "LICENSE"),
-      Off(MessageBox()),
+      Disabled(MessageBox()),
       Dialog("folder", "WIZARD"),
       End(),
       If("WIZARD", "CANCEL"),

@@ -1,7 +1,8 @@
 #include "tools/corvane-script/script_tool.h"
 
-#include "launcher/script_container.h"
-#include "launcher/tests/mini_pe.h"
+#include "core/pe_image.h"
+#include "core/script_container.h"
+#include "core/tests/mini_pe.h"
 #include "tools/corvane-script/source_compiler.h"
 
 #include <gmock/gmock.h>
