@@ -116,18 +116,6 @@ void RecordDeferredCommand(TRunContext& run, const TDeferredCommand& command, TM
 
 }  // namespace
 
-bool FetchMediaOrEndRun(TRunContext& run, TMediaStep& mediaStep, std::string_view mediaFolder) {
-  try {
-    mediaStep.Fetch(run, mediaFolder);
-    return true;
-  } catch (const TMediaStepError& error) {
-    // Shown in silent runs as well: without its data the setup cannot go on.
-    run.Host().ShowMessageBox(run.State().progressWindow, run.Caption(), error.what(), kBoxIconError);
-    run.EndRun();
-    return false;
-  }
-}
-
 std::string ShortcutNameForm(std::string_view name) {
   std::string_view shortPart = name.substr(0, 6);
   while (!shortPart.empty() && IsBlankOrControl(shortPart.front())) {

@@ -12,7 +12,6 @@ namespace corvane {
 
 class TCommandTable;
 class TMediaStep;
-class TRunContext;
 
 inline constexpr std::string_view kMissingCommandHeader =
     "Unable to obtain command headers. Please rebuild your project.";
@@ -20,10 +19,6 @@ inline constexpr std::string_view kMissingCommandHeader =
 // The short|long form the package's shortcut rows take: the first six
 // characters, trimmed, "~1|", the whole name ("Read M~1|Read Me First").
 std::string ShortcutNameForm(std::string_view name);
-
-// The media of a folder made available; when that fails the user is told and
-// the run ends here (false).
-bool FetchMediaOrEndRun(TRunContext& run, TMediaStep& mediaStep, std::string_view mediaFolder);
 
 // mediaStep serves the four install commands of a setup whose installation
 // data is fetched on demand; it must outlive the table.

@@ -4,23 +4,18 @@
 #include <memory>
 #include <utility>
 
-#include "actions/deferred_changes.h"
-#include "actions/path_text.h"
-#include "actions/unavailable_media_step.h"
+#include "core/path_text.h"
 #include "dialogs/feature_selections.h"
 #include "installer/package_preparation.h"
-#include "launcher/language_codes.h"
-#include "launcher/message_table.h"
-#include "launcher/script_container.h"
+#include "core/message_table.h"
+#include "core/script_container.h"
 #include "script/command_table.h"
 #include "script/run_context.h"
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kMessageLocateSources = 17;
-constexpr int kMessageSourcesNotFound = 18;
 constexpr int kMediaLayoutOnDemand = 2;
 constexpr int kMediaLayoutMarker = 3;
 
@@ -101,7 +96,7 @@ std::optional<std::string> TApplyCommands::LocateSources(TRunContext& run, bool 
                          sections.mediaLayout != kMediaLayoutOnDemand && (patch || install);
   if (patch) data = source;
   if (!missing || !mayLocate) return data;
-  const std::string prompt = run.Engine().messages.Text(kMessageLocateSources);
+  const std::string prompt = run.Engine().messages.Text(TMessage::LocateSetupSources);
   while (!run.Silent()) {
     const std::optional<std::string> chosen = services_.prompt.Browse(run.State().progressWindow, prompt);
     if (!chosen) break;
@@ -121,7 +116,7 @@ std::optional<std::string> TApplyCommands::PrepareRun(TRunContext& run, bool pat
                                                       std::size_t resultLine) {
   const std::optional<std::string> dataFolder = LocateSources(run, patch, install);
   if (!dataFolder) {
-    run.StoreResult("LASTERROR", run.Engine().messages.Text(kMessageSourcesNotFound));
+    run.StoreResult("LASTERROR", run.Engine().messages.Text(TMessage::SetupSourcesNotFound));
     StoreResultWord(run, run.Line(resultLine), ResultWord(TJobResult::Cancelled));
     return std::nullopt;
   }
@@ -145,7 +140,7 @@ void TApplyCommands::ApplyChanges(TRunContext& run) {
   TPackagePreparation preparation;
   const std::string language = Variable(run, "LANGUAGE");
   if (!language.empty()) {
-    run.Engine().deferred.packageQueue.emplace_back("ProductLanguage", LanguageIdentifier(language));
+    run.Engine().deferred.packageQueue.emplace_back("ProductLanguage", services_.languageIdentifier(language));
     preparation.languageActive = true;
   }
   if (services_.instance.NewInstanceRequested()) {

@@ -4,6 +4,7 @@
 // after a successful "Apply Changes" the product registered or unregistered.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,7 @@
 #include "installer/msi_thread.h"
 #include "installer/product_instance.h"
 #include "installer/registration.h"
-#include "media/media_step.h"
+#include "script/media_step.h"
 #include "script/setup_system.h"
 #include "script/worker.h"
 
@@ -42,6 +43,8 @@ struct TApplyServices {
   TFeatureModel& features;
   TRegistrationSystem& registration;
   TSourceFolderPrompt& prompt;
+  // The Windows language identifier of a language name, in decimal.
+  std::function<std::string(std::string_view)> languageIdentifier;
 };
 
 // What one job gave back to the command.

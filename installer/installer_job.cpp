@@ -4,11 +4,11 @@
 #include <array>
 #include <span>
 
-#include "actions/path_text.h"
+#include "core/path_text.h"
 #include "script/comma_text.h"
 #include "script/name_index.h"
 #include "script/substitution.h"
-#include "script/text_rules.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {

@@ -4,35 +4,29 @@
 #include <charconv>
 #include <utility>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 
 namespace corvane {
 namespace {
-
-// Message table entries of the prefixes.
-constexpr int kMessageFatalError = 43;
-constexpr int kMessageError = 44;
-constexpr int kMessageWarning = 45;
-constexpr int kMessageOutOfDiskSpace = 48;
 
 using enum TInstallerMessageKind;
 
 constexpr TMessageKindRule kRules[] = {
     // kind, shown, prefix, icon, answer, remembered, neutral language
-    {FatalExit, true, kMessageFatalError, kBoxIconStop, 0, true, false},
-    {Error, true, kMessageError, kBoxIconStop, 1, true, true},
-    {Warning, true, kMessageWarning, kBoxIconExclamation, 1, false, false},
-    {User, true, 0, kBoxIconQuestion, 1, false, false},
-    {Info, false, 0, 0, 1, false, false},
-    {ResolveSource, false, 0, 0, 0, false, false},
-    {OutOfDiskSpace, true, kMessageOutOfDiskSpace, kBoxIconStop, 1, false, false},
-    {ActionStart, false, 0, 0, 1, false, false},
-    {ActionData, false, 0, 0, 1, false, false},
-    {Progress, false, 0, 0, 1, false, false},
-    {CommonData, false, 0, 0, 1, false, false},
-    {Initialize, false, 0, 0, 1, false, false},
-    {Terminate, false, 0, 0, 1, false, false},
-    {ShowDialog, false, 0, 0, 1, false, false},
+    {FatalExit, true, TMessage::FatalError, kBoxIconStop, 0, true, false},
+    {Error, true, TMessage::Error, kBoxIconStop, 1, true, true},
+    {Warning, true, TMessage::Warning, kBoxIconExclamation, 1, false, false},
+    {User, true, std::nullopt, kBoxIconQuestion, 1, false, false},
+    {Info, false, std::nullopt, 0, 1, false, false},
+    {ResolveSource, false, std::nullopt, 0, 0, false, false},
+    {OutOfDiskSpace, true, TMessage::OutOfDiskSpace, kBoxIconStop, 1, false, false},
+    {ActionStart, false, std::nullopt, 0, 1, false, false},
+    {ActionData, false, std::nullopt, 0, 1, false, false},
+    {Progress, false, std::nullopt, 0, 1, false, false},
+    {CommonData, false, std::nullopt, 0, 1, false, false},
+    {Initialize, false, std::nullopt, 0, 1, false, false},
+    {Terminate, false, std::nullopt, 0, 1, false, false},
+    {ShowDialog, false, std::nullopt, 0, 1, false, false},
 };
 
 // A 32-bit signed decimal, an optional sign in front.
@@ -52,7 +46,7 @@ TMessageKindRule MessageKindRuleOf(std::uint32_t messageType) {
   const auto kind = static_cast<TInstallerMessageKind>(messageType & kMessageKindMask);
   const auto* rule = std::ranges::find(kRules, kind, &TMessageKindRule::kind);
   if (rule != std::end(kRules)) return *rule;
-  return {kind, false, 0, 0, 0, false, false};
+  return {kind, false, std::nullopt, 0, 0, false, false};
 }
 
 TProgressRecord ParseProgressRecord(std::string_view text) {
@@ -132,7 +126,7 @@ int TInstallerMessageHandler::Answer(const TMessageKindRule& rule, std::uint32_t
                                      std::string_view message) {
   if (!rule.shown || context_.silent) return rule.answer;
   std::string text(message);
-  if (rule.prefixMessage != 0) text = messages_.Text(rule.prefixMessage) + "\r\r" + text;
+  if (rule.prefixMessage) text = messages_.Text(*rule.prefixMessage) + "\r\r" + text;
   return boxes_.Show(context_.owner, context_.caption, text, (messageType & kMessageStyleMask) | rule.icon,
                      rule.neutralLanguage);
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/message_table.h"
 #include "script/progress_state.h"
 #include "script/script_host.h"
 
 namespace corvane {
 
-class TMessageTable;
 
 // The top byte of a message type; the lower 24 bits are message box style flags.
 enum class TInstallerMessageKind : std::uint32_t {
@@ -48,7 +48,7 @@ inline constexpr unsigned kBoxIconExclamation = 0x30;
 struct TMessageKindRule {
   TInstallerMessageKind kind;
   bool shown;            // in a message box, when not silent
-  int prefixMessage;     // message table entry put in front with "\r\r"; 0: none
+  std::optional<TMessage> prefixMessage;  // put in front with "\r\r"
   unsigned icon;
   int answer;            // when silent, and always for what is never shown
   bool remembered;       // becomes the job's last installer message

@@ -3,13 +3,12 @@
 #include <exception>
 #include <utility>
 
-#include "actions/path_text.h"
-#include "launcher/message_table.h"
+#include "core/path_text.h"
+#include "core/message_table.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kMessageGeneralSetupFailure = 19;
 constexpr std::string_view kInstallerProgressText = "Windows Installer";
 
 // The property transfer file holds every variable, passwords too: it must
@@ -98,7 +97,7 @@ void TMSIThread::Execute() noexcept {
   }
   if (job_.failed) {
     job_.errorText = FailureText(job_.errorText, job_.lastInstallerMessage,
-                                 services_.messages.Text(kMessageGeneralSetupFailure));
+                                 services_.messages.Text(TMessage::GeneralSetupFailure));
   }
   job_.done = true;
   if (wake_) wake_();

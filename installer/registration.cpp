@@ -1,6 +1,6 @@
 #include "installer/registration.h"
 
-#include "actions/path_text.h"
+#include "core/path_text.h"
 #include "installer/product_instance.h"
 
 namespace corvane {

@@ -9,6 +9,9 @@ namespace corvane {
 
 class TRunContext;
 
+// The media folder of installation data fetched on demand for the whole setup.
+inline constexpr std::string_view kOfflineMediaFolder = "OFFLINE\\";
+
 // Why the media could not be made available; the text is what the user is
 // shown before the run ends.
 class TMediaStepError : public std::runtime_error {
@@ -23,5 +26,9 @@ public:
   // backslash). Returns when the media is present; throws TMediaStepError.
   virtual void Fetch(TRunContext& run, std::string_view mediaFolder) = 0;
 };
+
+// The media of a folder made available; when that fails the user is told and
+// the run ends here (false).
+bool FetchMediaOrEndRun(TRunContext& run, TMediaStep& mediaStep, std::string_view mediaFolder);
 
 }  // namespace corvane

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "installer/tests/fake_installer_system.h"
 #include "installer/tests/mock_installer_api.h"
-#include "media/tests/fake_media.h"
 #include "script/tests/script_fixture.h"
 
 namespace corvane {
@@ -21,12 +21,28 @@ using ::testing::_;
 using ::testing::HasSubstr;
 using ::testing::NiceMock;
 using ::testing::Return;
-using corvane::testing::TLine;
-using corvane::testing::kTestPackagePath;
+using corvane::test::TLine;
+using corvane::test::kTestPackagePath;
 
 constexpr const char* kProduct = "{AAAAAAAA-0000-0000-0000-000000000001}";
 constexpr const char* kRevision = "{AAAAAAAA-0000-0000-0000-000000000002}";
 constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
+
+// Runs each worker's work inside Start: the job is done before the wait.
+class TInlineWorkers : public TWorkerThreads {
+public:
+  std::unique_ptr<TWorkerThread> Start(std::function<void()> work) override {
+    work();
+    return std::make_unique<TDone>();
+  }
+  void Wake(TWindowHandle) override {}
+
+private:
+  class TDone : public TWorkerThread {
+  public:
+    TWorkerHandle Handle() const override { return nullptr; }
+  };
+};
 
 class TScriptedPrompt : public TSourceFolderPrompt {
 public:
@@ -91,8 +107,8 @@ protected:
     sections.revisionCode = kRevision;
     sections.title = "Demo";
     sections.mediaLayout = mediaLayout;
-    lines.insert(lines.begin(), corvane::testing::Set("SILENT", silent ? "TRUE" : "FALSE"));
-    const TScriptContainer container(corvane::testing::MakeSections(lines, sections));
+    lines.insert(lines.begin(), corvane::test::Set("SILENT", silent ? "TRUE" : "FALSE"));
+    const TScriptContainer container(corvane::test::MakeSections(lines, sections));
     TSetupInit initialiser({.system = runner.system, .product = instance});
     TInterpreter interpreter(runner.engine, runner.host, runner.commands,
                              {.initialiser = initialiser, .hooks = {&instance}});
@@ -100,18 +116,18 @@ protected:
   }
   std::string Value(std::string_view name) const { return runner.Value(name); }
 
-  corvane::testing::TScriptRunner runner;
+  corvane::test::TScriptRunner runner;
   NiceMock<test::TMockInstallerApi> api;
   TFeatureModel features{{}};
   TProductInstance instance{runner.system, api, features};
   test::TFakeInstallerSystem system;
   TNoBoxes boxes;
-  corvane::testing::TFakeWorkers workers;
+  TInlineWorkers workers;
   TThrowingMedia media;
   TRecordingRegistration registration;
   TScriptedPrompt prompt;
   TApplyCommands commands{{api, system, boxes, workers, runner.system, media, instance, features, registration,
-                           prompt}};
+                           prompt, [](std::string_view) { return std::string("1031"); }}};
   bool registered = [this] {
     commands.Register(runner.commands);
     return true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 
 namespace corvane {
 namespace {
@@ -75,20 +75,20 @@ TEST(MessageKinds, TableOfPrefixesIconsAndSilentAnswers) {
   struct TCase {
     TInstallerMessageKind kind;
     bool shown;
-    int prefix;
+    std::optional<TMessage> prefix;
     unsigned icon;
     int answer;
     bool remembered;
   };
   const TCase cases[] = {
-      {FatalExit, true, 43, kBoxIconStop, 0, true},   {Error, true, 44, kBoxIconStop, 1, true},
-      {Warning, true, 45, kBoxIconExclamation, 1, false}, {User, true, 0, kBoxIconQuestion, 1, false},
-      {Info, false, 0, 0, 1, false},                  {ResolveSource, false, 0, 0, 0, false},
-      {OutOfDiskSpace, true, 48, kBoxIconStop, 1, false}, {ActionStart, false, 0, 0, 1, false},
-      {ActionData, false, 0, 0, 1, false},            {Progress, false, 0, 0, 1, false},
-      {CommonData, false, 0, 0, 1, false},            {Initialize, false, 0, 0, 1, false},
-      {Terminate, false, 0, 0, 1, false},             {ShowDialog, false, 0, 0, 1, false},
-      {FilesInUse, false, 0, 0, 0, false},
+      {FatalExit, true, TMessage::FatalError, kBoxIconStop, 0, true},   {Error, true, TMessage::Error, kBoxIconStop, 1, true},
+      {Warning, true, TMessage::Warning, kBoxIconExclamation, 1, false}, {User, true, std::nullopt, kBoxIconQuestion, 1, false},
+      {Info, false, std::nullopt, 0, 1, false},                  {ResolveSource, false, std::nullopt, 0, 0, false},
+      {OutOfDiskSpace, true, TMessage::OutOfDiskSpace, kBoxIconStop, 1, false}, {ActionStart, false, std::nullopt, 0, 1, false},
+      {ActionData, false, std::nullopt, 0, 1, false},            {Progress, false, std::nullopt, 0, 1, false},
+      {CommonData, false, std::nullopt, 0, 1, false},            {Initialize, false, std::nullopt, 0, 1, false},
+      {Terminate, false, std::nullopt, 0, 1, false},             {ShowDialog, false, std::nullopt, 0, 1, false},
+      {FilesInUse, false, std::nullopt, 0, 0, false},
   };
   for (const TCase& c : cases) {
     const TMessageKindRule rule = MessageKindRuleOf(Type(c.kind, 0x21));

@@ -7,7 +7,7 @@
 
 #include "installer/tests/fake_installer_system.h"
 #include "installer/tests/mock_installer_api.h"
-#include "launcher/message_table.h"
+#include "core/message_table.h"
 
 namespace corvane {
 namespace {

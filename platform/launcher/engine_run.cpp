@@ -8,6 +8,7 @@
 #include "dialogs/feature_commands.h"
 #include "installer/product_instance.h"
 #include "launcher/language_choice.h"
+#include "launcher/language_codes.h"
 #include "launcher/setup_translator.h"
 #include "media/seven_zip_archive.h"
 #include "platform/actions/windows_system_queries.h"
@@ -64,7 +65,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   TWinRegistrationSystem registration;
   TWinSourceFolderPrompt sourcePrompt;
   TApplyCommands applyCommands({installer, installerSystem, installerBoxes, workers, setupSystem, mediaStep, instance,
-                                features, registration, sourcePrompt});
+                                features, registration, sourcePrompt, LanguageIdentifier});
   applyCommands.Register(commands);
   TWinTextFiles files;
   TSetupTranslator translator(files, {facts.workFolder, container.Sections().title}, messages);

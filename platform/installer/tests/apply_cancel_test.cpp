@@ -15,6 +15,7 @@
 #include "actions/deferred_changes.h"
 #include "actions/unavailable_media_step.h"
 #include "installer/apply_changes.h"
+#include "launcher/language_codes.h"
 #include "platform/installer/tests/installer_test_support.h"
 #include "platform/installer/win_apply_services.h"
 #include "platform/windows_script_host.h"
@@ -70,7 +71,7 @@ public:
 
 TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNothing) {
   test::TPackageCopy package("corvane-apply-cancel.msi", "apply_package.msi");
-  corvane::testing::TScriptRunner runner;
+  corvane::test::TScriptRunner runner;
   runner.system.files[package.Path()] = "";  // the run starts only with its package there
   // Interactive, on this thread's message queue: the wake that a dialog's
   // Cancel would cause ends the interpreter's wait step.
@@ -85,7 +86,7 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
   TFeatureModel features(std::vector<std::string>{});
   TProductInstance instance(runner.system, installer, features);
   TApplyCommands commands({installer, system, boxes, workers, runner.system, media, instance, features, registration,
-                           prompt});
+                           prompt, LanguageIdentifier});
   commands.Register(runner.commands);
   RegisterDeferredChangeCommands(runner.commands, media);
 
@@ -93,8 +94,8 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
   sections.productCode = kProductCode;
   sections.title = "Apply Cancel";
   sections.headerTable = {"FILES0", "2"};
-  const TScriptContainer container(corvane::testing::MakeSections(
-      {corvane::testing::Set("SILENT", "FALSE"), corvane::testing::Set("ALLUSERS", "FALSE"),
+  const TScriptContainer container(corvane::test::MakeSections(
+      {corvane::test::Set("SILENT", "FALSE"), corvane::test::Set("ALLUSERS", "FALSE"),
        {"Install Files", {"chosen.txt", "FALSE|", "$TARGETDIR$"}},
        {"Apply Changes", {"progress", "RESULT", "TRUE", "FALSE"}}},
       sections));

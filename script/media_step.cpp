@@ -1,0 +1,19 @@
+#include "script/media_step.h"
+
+#include "script/run_context.h"
+
+namespace corvane {
+
+bool FetchMediaOrEndRun(TRunContext& run, TMediaStep& mediaStep, std::string_view mediaFolder) {
+  try {
+    mediaStep.Fetch(run, mediaFolder);
+    return true;
+  } catch (const TMediaStepError& error) {
+    // Shown in silent runs as well: without its data the setup cannot go on.
+    run.Host().ShowMessageBox(run.State().progressWindow, run.Caption(), error.what(), kBoxIconError);
+    run.EndRun();
+    return false;
+  }
+}
+
+}  // namespace corvane
