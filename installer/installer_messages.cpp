@@ -1,10 +1,10 @@
 #include "installer/installer_messages.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "core/message_table.h"
+#include "core/text_rules.h"
 
 namespace corvane {
 namespace {
@@ -29,15 +29,6 @@ constexpr TMessageKindRule kRules[] = {
     {ShowDialog, false, std::nullopt, 0, 1, false, false},
 };
 
-// A 32-bit signed decimal, an optional sign in front.
-std::optional<std::int32_t> ReadInt32(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
 std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
 
 }  // namespace
@@ -55,7 +46,7 @@ TProgressRecord ParseProgressRecord(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) break;
     text.remove_prefix(std::min(text.size(), colon + 2));
-    const std::optional<std::int32_t> value = ReadInt32(text.substr(0, text.find(' ')));
+    const std::optional<int> value = ParseDecimalInteger(text.substr(0, text.find(' ')));
     if (!value) return {};
     field = *value;
   }

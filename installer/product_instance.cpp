@@ -27,11 +27,6 @@ std::string ParentFolder(std::string_view folder) {
   return WithTrailingBackslash(FolderPart(WithoutTrailingBackslash(folder)));
 }
 
-std::string BaseNameOf(std::string_view path) {
-  const std::string_view name = FileNamePart(path);
-  return std::string(name.substr(0, name.size() - ExtensionPart(path).size()));
-}
-
 TRegistryRoot RootOf(TInstanceScope scope) {
   return scope == TInstanceScope::AllUsers ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser;
 }
@@ -108,7 +103,7 @@ void TProductInstance::DetectInstance(TRunContext& run) {
   }
   const std::string enginePath = run.Host().EnginePath();
   const std::string engineFolder(FolderPart(enginePath));
-  const std::string baseName = BaseNameOf(enginePath);
+  const std::string baseName = ExtractPathPart(enginePath, 1);
 
   const std::optional<std::string> instanceFile = system_.ReadTextFile(engineFolder + std::string(kInstanceFileName));
   if (instanceFile) {
@@ -180,7 +175,7 @@ void TProductInstance::PreparePatch(TRunContext& run) {
   const std::string program = UnquotedProgram(uninstall);
   const std::string cacheName(FileNamePart(WithoutTrailingBackslash(FolderPart(program))));
   if (cacheName.empty()) return;
-  const std::string baseName = BaseNameOf(run.PackagePath());
+  const std::string baseName = ExtractPathPart(run.PackagePath(), 1);
   std::string cacheFolder = ApplicationDataFolder(TInstanceScope::CurrentUser) + cacheName + "\\";
   if (!system_.FileExists(cacheFolder + baseName + ".dat")) {
     cacheFolder = ApplicationDataFolder(TInstanceScope::AllUsers) + cacheName + "\\";

@@ -14,16 +14,11 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string BaseNameOf(std::string_view path) {
-  const std::string_view name = FileNamePart(path);
-  return std::string(name.substr(0, name.size() - ExtensionPart(path).size()));
-}
-
 void PlanInstall(const TRegistrationFacts& facts, TRegistrationPlan& plan) {
   const std::string& m = facts.maintenanceFolder;
   const std::string engineFolder(FolderPart(facts.enginePath));
   const std::string exeName(FileNamePart(facts.enginePath));
-  const std::string base = BaseNameOf(facts.enginePath);
+  const std::string base = ExtractPathPart(facts.enginePath, 1);
   plan.createFolder = true;
   if (facts.onDemandMedia) plan.writes.push_back({m + facts.productCode, ""});
   plan.copies = {{facts.enginePath, m + exeName},
