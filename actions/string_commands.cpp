@@ -37,13 +37,13 @@ void ConvertCaseCommand(TRunContext& run, const TCaseMapping& caseMapping) {
   WriteInPlace(run, 1, IsTrue(run.Line(2)) ? caseMapping.Upper(value) : caseMapping.Lower(value));
 }
 
-void ConvertPathCommand(TRunContext& run, const TSystemQueries& system) {
+void ConvertPathCommand(TRunContext& run, TFileSystem& files) {
   const std::string path = run.Store().SubstituteNormalised(ReadInPlace(run, 1));
   if (IsTrue(run.Line(2))) {
-    WriteInPlace(run, 1, system.ShortPath(path));
+    WriteInPlace(run, 1, files.ShortPath(path));
     return;
   }
-  WriteInPlace(run, 1, LongPathForm(path, [&system](const std::string& entry) { return system.EntryName(entry); }));
+  WriteInPlace(run, 1, LongPathForm(path, [&files](const std::string& entry) { return files.EntryName(entry); }));
 }
 
 void ExtractPathCommand(TRunContext& run) {
@@ -55,42 +55,44 @@ void MathematicsCommand(TRunContext& run, TMathGenerator& generator) {
   StorePlainResult(run, 4, Calculate(run.SubstitutedLine(1), run.SubstitutedLine(2), run.Line(3), generator));
 }
 
-void GetEnvironmentCommand(TRunContext& run, const TSystemQueries& system) {
-  StoreNamedResult(run, 2, system.ExpandEnvironment("%" + run.SubstitutedLine(1) + "%"));
+void GetEnvironmentCommand(TRunContext& run, TSystemFacts& facts) {
+  StoreNamedResult(run, 2, facts.ExpandEnvironment("%" + run.SubstitutedLine(1) + "%"));
 }
 
-void GetFileVersionCommand(TRunContext& run, const TSystemQueries& system) {
-  StoreNamedResult(run, 2, VersionText(system.FileVersion(run.NormalisedLine(1))));
+void GetFileVersionCommand(TRunContext& run, TFileSystem& files) {
+  StoreNamedResult(run, 2, VersionText(files.FileVersion(run.NormalisedLine(1))));
 }
 
-void CheckFileVersionCommand(TRunContext& run, const TSystemQueries& system) {
-  const TVersionNumbers version = VersionNumbers(system.FileVersion(run.NormalisedLine(2)));
-  const TVersionNumbers reference = IsTrue(run.Line(3)) ? VersionNumbers(system.FileVersion(run.NormalisedLine(4)))
+void CheckFileVersionCommand(TRunContext& run, TFileSystem& files) {
+  const TVersionNumbers version = VersionNumbers(files.FileVersion(run.NormalisedLine(2)));
+  const TVersionNumbers reference = IsTrue(run.Line(3)) ? VersionNumbers(files.FileVersion(run.NormalisedLine(4)))
                                                         : ParseVersionText(run.SubstitutedLine(5));
   StorePlainResult(run, 1, BooleanText(IsNewerVersion(version, reference)));
 }
 
-void GetTemporaryFileCommand(TRunContext& run, const TSystemQueries& system) {
+void GetTemporaryFileCommand(TRunContext& run, TFileSystem& files) {
   const std::optional<std::string> path =
-      system.CreateTemporaryFile(system.TemporaryFolder(), std::string(kTemporaryFilePrefix));
+      files.CreateTemporaryFile(files.TemporaryFolder(), std::string(kTemporaryFilePrefix));
   StoreNamedResult(run, 1, path.value_or(""));
 }
 
 }  // namespace
 
 void RegisterStringCommands(TCommandTable& table, TStringCommandServices& services) {
-  const TSystemQueries& system = services.system;
+  const TCaseMapping& letterCase = services.letterCase;
+  TFileSystem& files = services.files;
+  TSystemFacts& facts = services.facts;
   TMathGenerator& generator = services.generator;
-  table.Register("Parse String", [&system](TRunContext& run) { ParseStringCommand(run, system); });
-  table.Register("Replace String", [&system](TRunContext& run) { ReplaceStringCommand(run, system); });
-  table.Register("Convert Case", [&system](TRunContext& run) { ConvertCaseCommand(run, system); });
-  table.Register("Convert Path", [&system](TRunContext& run) { ConvertPathCommand(run, system); });
-  table.Register("Extract Path", ExtractPathCommand);
-  table.Register("Mathematics", [&generator](TRunContext& run) { MathematicsCommand(run, generator); });
-  table.Register("Get Environment", [&system](TRunContext& run) { GetEnvironmentCommand(run, system); });
-  table.Register("Get File Version", [&system](TRunContext& run) { GetFileVersionCommand(run, system); });
-  table.Register("Check File Version", [&system](TRunContext& run) { CheckFileVersionCommand(run, system); });
-  table.Register("Get Temporary File", [&system](TRunContext& run) { GetTemporaryFileCommand(run, system); });
+  table.Register(TCommand::ParseString, [&letterCase](TRunContext& run) { ParseStringCommand(run, letterCase); });
+  table.Register(TCommand::ReplaceString, [&letterCase](TRunContext& run) { ReplaceStringCommand(run, letterCase); });
+  table.Register(TCommand::ConvertCase, [&letterCase](TRunContext& run) { ConvertCaseCommand(run, letterCase); });
+  table.Register(TCommand::ConvertPath, [&files](TRunContext& run) { ConvertPathCommand(run, files); });
+  table.Register(TCommand::ExtractPath, ExtractPathCommand);
+  table.Register(TCommand::Mathematics, [&generator](TRunContext& run) { MathematicsCommand(run, generator); });
+  table.Register(TCommand::GetEnvironment, [&facts](TRunContext& run) { GetEnvironmentCommand(run, facts); });
+  table.Register(TCommand::GetFileVersion, [&files](TRunContext& run) { GetFileVersionCommand(run, files); });
+  table.Register(TCommand::CheckFileVersion, [&files](TRunContext& run) { CheckFileVersionCommand(run, files); });
+  table.Register(TCommand::GetTemporaryFile, [&files](TRunContext& run) { GetTemporaryFileCommand(run, files); });
 }
 
 }  // namespace corvane

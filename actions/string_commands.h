@@ -4,7 +4,9 @@
 #pragma once
 
 #include "actions/mathematics.h"
-#include "actions/system_queries.h"
+#include "core/case_mapping.h"
+#include "core/file_system.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 
@@ -13,7 +15,9 @@ class TCommandTable;
 // What these commands keep and use for the whole engine process; it must
 // outlive the command table they are registered in.
 struct TStringCommandServices {
-  TSystemQueries& system;
+  TCaseMapping& letterCase;
+  TFileSystem& files;
+  TSystemFacts& facts;
   TMathGenerator generator = {};
 };
 

@@ -42,13 +42,21 @@ std::optional<TSplit> SplitAroundLast(std::string_view source, std::string_view 
   return TSplit{static_cast<std::int64_t>(at), static_cast<std::int64_t>(at + pattern.size())};
 }
 
-// The first part holds the first `split` characters; a split at 0 (as in
-// mode 3 with a count equal to the length) is a valid split, not a failure.
+// The first part holds the first `split` characters and the second the rest.
 std::optional<TSplit> SplitAtCount(std::optional<int> count, std::int64_t split) {
   if (!count) {
     return std::nullopt;
   }
   return TSplit{split, split};
+}
+
+// Counting from the end to the very start splits nothing: stored scripts
+// rely on both parts coming back empty then.
+std::optional<TSplit> SplitBeforeCountFromEnd(std::optional<int> count, std::int64_t size) {
+  if (count && *count == size) {
+    return std::nullopt;
+  }
+  return SplitAtCount(count, size - count.value_or(0));
 }
 
 std::optional<TSplit> FindSplit(std::string_view source, std::string_view pattern, int mode) {
@@ -62,7 +70,7 @@ std::optional<TSplit> FindSplit(std::string_view source, std::string_view patter
     case 2:
       return SplitAtCount(count, count.value_or(0));
     case 3:
-      return SplitAtCount(count, size - count.value_or(0));
+      return SplitBeforeCountFromEnd(count, size);
     default:
       return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "actions/case_mapping.h"
+#include "core/case_mapping.h"
 
 namespace corvane {
 

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "core/script_container.h"
+#include "script/command_catalogue.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/engine_context.h"
 #include "script/interpreter.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/tests/fake_host.h"
 #include "script/tests/fake_setup_system.h"
 
@@ -30,9 +31,9 @@ std::string Work(int n) { return "W" + std::to_string(n % kWorkVariables); }
 // The predefined variables, then constants and work variables up to kStoreSize.
 class TBenchInitialiser : public TRunInitialiser {
 public:
-  void Prepare(TRunContext& run) override { setupInit_.Prepare(run); }
+  void Prepare(TRunContext& run) override { runInitialiser_.Prepare(run); }
   bool Complete(TRunContext& run) override {
-    setupInit_.Complete(run);
+    runInitialiser_.Complete(run);
     TVariableStore& store = run.Store();
     store.Define("ROUND", "", "Initialization");
     for (int n = 0; n < kWorkVariables; ++n) store.Define(Work(n), "", "Initialization");
@@ -45,15 +46,15 @@ public:
 private:
   test::TFakeSetupSystem system_;
   test::TFakeProductStart product_;
-  TSetupInit setupInit_{{.system = system_, .product = product_}};
+  TEngineRunInitialiser runInitialiser_{{.system = system_, .product = product_}};
 };
 
 class TScriptWriter {
 public:
-  void Add(std::string name, std::vector<std::string> parameters) {
+  void Add(TCommand command, std::vector<std::string> parameters) {
     const std::string number = std::to_string(sections.commandNames.size());
     const std::string guid = "{B0000000-0000-0000-0000-" + std::string(12 - number.size(), '0') + number + "}";
-    sections.commandNames.push_back(std::move(name));
+    sections.commandNames.emplace_back(CommandName(command));
     sections.commandGuids.push_back(guid);
     sections.disabledMarks.emplace_back();
     sections.mediaFolders.emplace_back();
@@ -68,27 +69,27 @@ public:
 // by a GoTo Label loop on a counter.
 TScriptContainer MakeScript() {
   TScriptWriter script;
-  script.Add("Label", {"TOP"});
+  script.Add(TCommand::Label, {"TOP"});
   for (int block = 0; script.Size() + 10 + 5 <= kScriptLines; ++block) {
     const std::string a = Constant(block * 7 % kConstantsUsed);
     const std::string b = Constant(block * 13 % kConstantsUsed);
     const std::string pair = "$" + a + "$-$" + b + "$";
-    script.Add("Set Variable", {Work(block), pair});
-    script.Add("If", {Work(block), "0", pair, "FALSE"});
-    script.Add("Set Variable", {Work(block + 1), "$" + Work(block) + "$ taken"});
-    script.Add("Else", {});
-    script.Add("Set Variable", {Work(block + 1), "not taken"});
-    script.Add("End", {});
-    script.Add("If", {a, "2", "value-5", "FALSE"});
-    script.Add("Set Variable", {Work(block + 2), "$" + b + "$"});
-    script.Add("End", {});
-    script.Add("Comment", {"block " + std::to_string(block)});
+    script.Add(TCommand::SetVariable, {Work(block), pair});
+    script.Add(TCommand::If, {Work(block), "0", pair, "FALSE"});
+    script.Add(TCommand::SetVariable, {Work(block + 1), "$" + Work(block) + "$ taken"});
+    script.Add(TCommand::Else, {});
+    script.Add(TCommand::SetVariable, {Work(block + 1), "not taken"});
+    script.Add(TCommand::End, {});
+    script.Add(TCommand::If, {a, "2", "value-5", "FALSE"});
+    script.Add(TCommand::SetVariable, {Work(block + 2), "$" + b + "$"});
+    script.Add(TCommand::End, {});
+    script.Add(TCommand::Comment, {"block " + std::to_string(block)});
   }
-  script.Add("Set Variable", {"ROUND", "$ROUND$x"});
-  script.Add("If", {"ROUND", "0", std::string(kRounds, 'x'), "TRUE"});
-  script.Add("GoTo Label", {"TOP"});
-  script.Add("End", {});
-  while (script.Size() < kScriptLines) script.Add("Comment", {});
+  script.Add(TCommand::SetVariable, {"ROUND", "$ROUND$x"});
+  script.Add(TCommand::If, {"ROUND", "0", std::string(kRounds, 'x'), "TRUE"});
+  script.Add(TCommand::GoToLabel, {"TOP"});
+  script.Add(TCommand::End, {});
+  while (script.Size() < kScriptLines) script.Add(TCommand::Comment, {});
   return TScriptContainer(std::move(script.sections));
 }
 
@@ -111,7 +112,7 @@ void CommandCycle(benchmark::State& state) {
   for (auto _ : state) {
     interpreter.Run(container, test::kTestPackagePath);
   }
-  if (!host.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
+  if (!host.messageBox.boxes.empty() || engine.store.Get("ROUND") != std::string(kRounds, 'x') ||
       !engine.store.Exists(Constant(kConstantsUsed - 1))) {
     state.SkipWithError("the script did not run to its end");
   }

@@ -9,6 +9,7 @@
 #include "installer/package_preparation.h"
 #include "core/message_table.h"
 #include "core/script_container.h"
+#include "script/command_catalogue.h"
 #include "script/command_table.h"
 #include "script/run_context.h"
 #include "core/text_rules.h"
@@ -24,7 +25,7 @@ std::string Variable(TRunContext& run, std::string_view name) { return run.Store
 bool AllUsers(TRunContext& run) { return IsTrue(Variable(run, "ALLUSERS")); }
 
 TRegistryRoot RegistrationRoot(TRunContext& run, TSetupSystem& setup) {
-  return AllUsers(run) || !setup.IsNtFamily() ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser;
+  return AllUsers(run) || !setup.facts.IsNtFamily() ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser;
 }
 
 void StoreResultWord(TRunContext& run, std::string_view line, std::string_view word) {
@@ -73,14 +74,14 @@ private:
 }  // namespace
 
 void TApplyCommands::Register(TCommandTable& table) {
-  table.Register("Apply Changes", [this](TRunContext& run) { ApplyChanges(run); });
-  table.Register("Apply Patch", [this](TRunContext& run) { ApplyPatch(run); });
+  table.Register(TCommand::ApplyChanges, [this](TRunContext& run) { ApplyChanges(run); });
+  table.Register(TCommand::ApplyPatch, [this](TRunContext& run) { ApplyPatch(run); });
 }
 
 std::string TApplyCommands::SourceFolder(TRunContext& run) {
   const std::string key = std::string(kUninstallKey) + Variable(run, "TITLE");
   const TRegistryRoot root = RegistrationRoot(run, services_.setup);
-  const std::optional<std::string> uninstall = services_.setup.ReadRegistryString(root, key, "UninstallString");
+  const std::optional<std::string> uninstall = ReadRegistryString(services_.setup.registry, {root, key}, "UninstallString");
   if (!uninstall) return "";
   return WithTrailingBackslash(FolderPart(UnquotedProgram(*uninstall)));
 }
@@ -91,7 +92,7 @@ std::optional<std::string> TApplyCommands::LocateSources(TRunContext& run, bool 
   const std::string source = SourceFolder(run);
   std::string data = Variable(run, "DATADIR");
   const std::string& checked = sections.mediaLayout == kMediaLayoutMarker ? source : data;
-  const bool missing = !services_.setup.FileExists(checked + marker);
+  const bool missing = !services_.setup.files.FileExists(checked + marker);
   const bool mayLocate = (IsTrue(Variable(run, "MAINTENANCE")) || patch) &&
                          sections.mediaLayout != kMediaLayoutOnDemand && (patch || install);
   if (patch) data = source;
@@ -101,8 +102,8 @@ std::optional<std::string> TApplyCommands::LocateSources(TRunContext& run, bool 
     const std::optional<std::string> chosen = services_.prompt.Browse(run.State().progressWindow, prompt);
     if (!chosen) break;
     const std::string folder = WithTrailingBackslash(*chosen);
-    if (services_.setup.FileExists(folder + marker)) return folder;
-    if (services_.setup.FileExists(folder + "data\\" + marker)) return folder + "data\\";
+    if (services_.setup.files.FileExists(folder + marker)) return folder;
+    if (services_.setup.files.FileExists(folder + "data\\" + marker)) return folder + "data\\";
   }
   return std::nullopt;
 }
@@ -182,7 +183,7 @@ TJobOutcome TApplyCommands::RunJob(TRunContext& run, TInstallerJobRequest reques
   request.logPath = run.State().logPath;
   job.request = std::move(request);
   job.context.owner = run.State().progressWindow;
-  job.logHeader = {run.Caption(), run.Host().CurrentDate() + " " + run.Host().CurrentTime()};
+  job.logHeader = {run.Caption(), run.Host().system.CurrentDate() + " " + run.Host().system.CurrentTime()};
   job.preparePackage = std::move(preparePackage);
   // A cancel that came before the job is a cancel before the installer.
   job.cancelRequest = run.Engine().flags.cancel.load();
@@ -219,7 +220,7 @@ void TApplyCommands::RegisterProduct(TRunContext& run, bool install, bool uninst
   facts.uninstall = uninstall;
   facts.maintenanceFolder = services_.instance.MaintenanceFolder(run);
   facts.root = RegistrationRoot(run, services_.setup);
-  facts.enginePath = run.Host().EnginePath();
+  facts.enginePath = run.Host().system.EnginePath();
   facts.preparedPackage = preparedPackage_;
   facts.onDemandMedia = sections.mediaLayout == kMediaLayoutOnDemand;
   facts.productCode = Variable(run, "PRODUCTCODE");

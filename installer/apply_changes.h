@@ -37,7 +37,7 @@ struct TApplyServices {
   TInstallerSystem& system;
   TInstallerMessageBoxes& boxes;
   TWorkerThreads& workers;
-  TSetupSystem& setup;
+  TSetupSystem setup;
   TMediaStep& media;
   TProductInstance& instance;
   TFeatureModel& features;

@@ -33,7 +33,7 @@ TRegistryRoot RootOf(TInstanceScope scope) {
 
 }  // namespace
 
-TProductInstance::TProductInstance(TSetupSystem& system, TInstallerApi& installer, TFeatureModel& model)
+TProductInstance::TProductInstance(TSetupSystem system, TInstallerApi& installer, TFeatureModel& model)
     : system_(system), installer_(installer), model_(model) {}
 
 std::string UnquotedProgram(std::string text) {
@@ -52,9 +52,9 @@ std::string TProductInstance::ProductName() const { return identity_.productName
 void TProductInstance::DefinePredefinedComponent() { model_.Define(kPredefinedComponent, "", true); }
 
 std::string TProductInstance::ApplicationDataFolder(TInstanceScope scope) const {
-  if (!system_.IsNtFamily()) return WithTrailingBackslash(system_.ShellFolder(TShellFolder::CommonProgramFiles));
+  if (!system_.facts.IsNtFamily()) return WithTrailingBackslash(system_.shellFolders.Path(TShellFolder::CommonProgramFiles));
   const TShellFolder desktop = scope == TInstanceScope::AllUsers ? TShellFolder::CommonDesktop : TShellFolder::Desktop;
-  return ParentFolder(system_.ShellFolder(desktop)) + std::string(kApplicationDataName);
+  return ParentFolder(system_.shellFolders.Path(desktop)) + std::string(kApplicationDataName);
 }
 
 std::string TProductInstance::MaintenanceFolder(TInstanceScope scope) const {
@@ -62,7 +62,7 @@ std::string TProductInstance::MaintenanceFolder(TInstanceScope scope) const {
 }
 
 TInstanceScope TProductInstance::DefaultScope() const {
-  return system_.IsNtFamily() && system_.IsAdministrator() ? TInstanceScope::AllUsers : TInstanceScope::CurrentUser;
+  return system_.facts.IsNtFamily() && system_.facts.IsAdministrator() ? TInstanceScope::AllUsers : TInstanceScope::CurrentUser;
 }
 
 TInstanceScope TProductInstance::ScopeOf(TRunContext& run) const {
@@ -70,9 +70,9 @@ TInstanceScope TProductInstance::ScopeOf(TRunContext& run) const {
 }
 
 std::string TProductInstance::DefaultTargetFolder() const {
-  const bool programFiles = !system_.IsNtFamily() || system_.IsAdministrator();
-  const std::string base = programFiles ? WithTrailingBackslash(system_.ShellFolder(TShellFolder::ProgramFiles))
-                                        : ParentFolder(system_.ShellFolder(TShellFolder::Documents));
+  const bool programFiles = !system_.facts.IsNtFamily() || system_.facts.IsAdministrator();
+  const std::string base = programFiles ? WithTrailingBackslash(system_.shellFolders.Path(TShellFolder::ProgramFiles))
+                                        : ParentFolder(system_.shellFolders.Path(TShellFolder::Documents));
   return base + identity_.productName + "\\";
 }
 
@@ -101,11 +101,11 @@ void TProductInstance::DetectInstance(TRunContext& run) {
     identity_ = {sections.productCode, sections.revisionCode, sections.title};
     identityKnown_ = true;
   }
-  const std::string enginePath = run.Host().EnginePath();
+  const std::string enginePath = run.Host().system.EnginePath();
   const std::string engineFolder(FolderPart(enginePath));
   const std::string baseName = ExtractPathPart(enginePath, 1);
 
-  const std::optional<std::string> instanceFile = system_.ReadTextFile(engineFolder + std::string(kInstanceFileName));
+  const std::optional<std::string> instanceFile = system_.files.ReadWholeFile(engineFolder + std::string(kInstanceFileName));
   if (instanceFile) {
     const std::vector<std::string> lines = SplitTextLines(*instanceFile);
     std::string* fields[] = {&identity_.productCode, &identity_.revisionCode, &identity_.productName};
@@ -136,7 +136,7 @@ void TProductInstance::DetectInstance(TRunContext& run) {
 }
 
 void TProductInstance::LoadSavedSelections(TRunContext& run, const std::string& file) {
-  const std::optional<std::string> selections = system_.ReadTextFile(file);
+  const std::optional<std::string> selections = system_.files.ReadWholeFile(file);
   if (!selections) return;
   TRunFeatureVariables variables(run);
   ApplySelections(model_, ParseSelections(*selections), variables, TSelectionsLoad::Append);
@@ -144,14 +144,14 @@ void TProductInstance::LoadSavedSelections(TRunContext& run, const std::string& 
 }
 
 void TProductInstance::LoadRecordedProperties(TRunContext& run, const std::string& file) {
-  if (const std::optional<std::string> properties = system_.ReadTextFile(file)) {
+  if (const std::optional<std::string> properties = system_.files.ReadWholeFile(file)) {
     run.Engine().deferred.recordedProperties = SplitTextLines(*properties);
   }
 }
 
 void TProductInstance::RestoreMaintenanceState(TRunContext& run, const std::string& baseName) {
   const std::string currentUserFolder = MaintenanceFolder(TInstanceScope::CurrentUser);
-  const bool currentUser = system_.FileExists(currentUserFolder + baseName + ".dat");
+  const bool currentUser = system_.files.FileExists(currentUserFolder + baseName + ".dat");
   const std::string folder = currentUser ? currentUserFolder : MaintenanceFolder(TInstanceScope::AllUsers);
   LoadSavedSelections(run, folder + baseName + ".dat");
   LoadRecordedProperties(run, folder + baseName + ".par");
@@ -168,21 +168,21 @@ void TProductInstance::ApplyFirstInstallDefaults(TRunContext& run) {
 
 void TProductInstance::PreparePatch(TRunContext& run) {
   const std::string key = std::string(kUninstallKey) + run.Store().Find("TITLE").value_or("");
-  std::string uninstall = system_.ReadRegistryString(TRegistryRoot::CurrentUser, key, "UninstallString").value_or("");
+  std::string uninstall = ReadRegistryString(system_.registry, {TRegistryRoot::CurrentUser, key}, "UninstallString").value_or("");
   if (uninstall.empty()) {
-    uninstall = system_.ReadRegistryString(TRegistryRoot::LocalMachine, key, "UninstallString").value_or("");
+    uninstall = ReadRegistryString(system_.registry, {TRegistryRoot::LocalMachine, key}, "UninstallString").value_or("");
   }
   const std::string program = UnquotedProgram(uninstall);
   const std::string cacheName(FileNamePart(WithoutTrailingBackslash(FolderPart(program))));
   if (cacheName.empty()) return;
   const std::string baseName = ExtractPathPart(run.PackagePath(), 1);
   std::string cacheFolder = ApplicationDataFolder(TInstanceScope::CurrentUser) + cacheName + "\\";
-  if (!system_.FileExists(cacheFolder + baseName + ".dat")) {
+  if (!system_.files.FileExists(cacheFolder + baseName + ".dat")) {
     cacheFolder = ApplicationDataFolder(TInstanceScope::AllUsers) + cacheName + "\\";
   }
   // The patch run stands for the installed instance: its selections replace
   // what this run seeded, the predefined component kept.
-  if (system_.FileExists(cacheFolder + baseName + ".dat")) {
+  if (system_.files.FileExists(cacheFolder + baseName + ".dat")) {
     model_.Clear();
     LoadSavedSelections(run, cacheFolder + baseName + ".dat");
     DefinePredefinedComponent();
@@ -195,28 +195,28 @@ void TProductInstance::BeforeCommand(TRunContext& run) {
   const TInstanceScope scope = ScopeOf(run);
   std::string link;
   if (run.Container().Sections().mediaLayout == kMediaLayoutMarker) {
-    const TRegistryRoot root = system_.IsNtFamily() ? RootOf(scope) : TRegistryRoot::LocalMachine;
+    const TRegistryRoot root = system_.facts.IsNtFamily() ? RootOf(scope) : TRegistryRoot::LocalMachine;
     const std::string key = std::string(kUninstallKey) + store.Find("TITLE").value_or("");
-    link = UnquotedProgram(system_.ReadRegistryString(root, key, "UninstallString").value_or(""));
+    link = UnquotedProgram(ReadRegistryString(system_.registry, {root, key}, "UninstallString").value_or(""));
   } else {
-    link = MaintenanceFolder(scope) + std::string(FileNamePart(run.Host().EnginePath()));
+    link = MaintenanceFolder(scope) + std::string(FileNamePart(run.Host().system.EnginePath()));
   }
   store.Define("UNINSTALLLINK", link, kPhaseInitialization);
 }
 
 void TProductInstance::Transform(TRunContext& run) {
-  if (!IsTrue(run.Store().Find("NEWINSTANCE").value_or("")) || system_.FileExists(PatchPathOf(run.PackagePath()))) {
+  if (!IsTrue(run.Store().Find("NEWINSTANCE").value_or("")) || system_.files.FileExists(PatchPathOf(run.PackagePath()))) {
     return;
   }
-  identity_.productCode = system_.NewGuid();
-  identity_.revisionCode = system_.NewGuid();
+  identity_.productCode = system_.facts.NewGuid();
+  identity_.revisionCode = system_.facts.NewGuid();
   newInstanceRequested_ = true;
   DetectInstance(run);
 }
 
 void RegisterInstanceCommands(TCommandTable& table, TProductInstance& instance) {
-  table.Register("Transform Instance", [&instance](TRunContext& run) { instance.Transform(run); });
-  table.Register("Is MSI Setup Installed", [&instance](TRunContext& run) {
+  table.Register(TCommand::TransformInstance, [&instance](TRunContext& run) { instance.Transform(run); });
+  table.Register(TCommand::IsMsiSetupInstalled, [&instance](TRunContext& run) {
     const bool installed = instance.IsInstalled(run.NormalisedLine(1));
     run.StoreResult(NamedVariable(run.Line(2)), BooleanText(installed));
   });

@@ -9,8 +9,8 @@
 
 #include "dialogs/feature_model.h"
 #include "installer/installer_api.h"
+#include "script/run_initialiser.h"
 #include "script/run_services.h"
-#include "script/setup_init.h"
 #include "script/setup_system.h"
 
 namespace corvane {
@@ -35,7 +35,7 @@ std::string UnquotedProgram(std::string text);
 
 class TProductInstance : public TProductStart, public TRunHook {
 public:
-  TProductInstance(TSetupSystem& system, TInstallerApi& installer, TFeatureModel& model);
+  TProductInstance(TSetupSystem system, TInstallerApi& installer, TFeatureModel& model);
 
   void ClearComponents() override;
   void DetectInstance(TRunContext& run) override;
@@ -80,7 +80,7 @@ private:
   TInstanceScope DefaultScope() const;
   TInstanceScope ScopeOf(TRunContext& run) const;
 
-  TSetupSystem& system_;
+  TSetupSystem system_;
   TInstallerApi& installer_;
   TFeatureModel& model_;
   // Taken from the container at the first detection.

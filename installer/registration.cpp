@@ -111,7 +111,7 @@ std::optional<std::string> CarryOutRegistration(const TRegistrationPlan& plan, T
     }
   }
   for (const TRegistryString& value : plan.values) system.WriteRegistryString(value);
-  for (const TRegistryKeyPath& key : plan.deletedKeys) system.DeleteRegistryKey(key);
+  for (const TUnregisteredKey& key : plan.deletedKeys) system.DeleteRegistryKey(key);
   return movedAside;
 }
 

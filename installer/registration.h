@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "script/script_host.h"
+#include "core/registry.h"
 
 namespace corvane {
 
@@ -50,10 +50,10 @@ struct TRegistryString {
   std::string value;
   bool operator==(const TRegistryString&) const = default;
 };
-struct TRegistryKeyPath {
+struct TUnregisteredKey {
   TRegistryRoot root;
   std::string key;
-  bool operator==(const TRegistryKeyPath&) const = default;
+  bool operator==(const TUnregisteredKey&) const = default;
 };
 
 struct TRegistrationPlan {
@@ -66,7 +66,7 @@ struct TRegistrationPlan {
   std::vector<std::string> deletes;  // files
   bool removeFolder = false;         // M and everything below it; moved aside when it cannot go
   std::vector<TRegistryString> values;
-  std::vector<TRegistryKeyPath> deletedKeys;
+  std::vector<TUnregisteredKey> deletedKeys;
 };
 
 TRegistrationPlan PlanRegistration(const TRegistrationFacts& facts);
@@ -90,7 +90,7 @@ public:
   // Deleted by the system at the next restart.
   virtual void DeleteAtRestart(const std::string& path) = 0;
   virtual void WriteRegistryString(const TRegistryString& value) = 0;
-  virtual void DeleteRegistryKey(const TRegistryKeyPath& key) = 0;
+  virtual void DeleteRegistryKey(const TUnregisteredKey& key) = 0;
 };
 
 // Returns the folder a cached copy was moved aside to, if it had to be.

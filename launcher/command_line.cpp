@@ -2,6 +2,8 @@
 
 #include "core/text_rules.h"
 
+#include "script/engine_context.h"
+
 namespace corvane {
 namespace {
 
@@ -26,6 +28,33 @@ std::string ArgumentsText(std::string_view raw) {
   }
   auto space = raw.find(' ');
   return space == std::string_view::npos ? std::string{} : std::string(raw.substr(space + 1));
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view raw) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : raw) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;  // "" is an empty word
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+TCommandLine ParseCommandLine(std::string_view raw) {
+  std::vector<std::string> words = SplitCommandLine(raw);
+  if (!words.empty()) words.erase(words.begin());
+  return ParseCommandLine(words, raw);
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string_view raw) {
@@ -54,6 +83,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::st
     }
   }
   return line;
+}
+
+TStartOptions StartOptionsOf(const TCommandLine& line) {
+  return {.silent = line.silent,
+          .selfExtractorPath = line.selfExtractorPath,
+          .logPath = line.logPath,
+          .cachedSetupFolder = line.cachedSetupFolder,
+          .archiveKey = line.archiveKey,
+          .argumentsText = line.argumentsText,
+          .overrides = line.overrides};
 }
 
 }  // namespace corvane

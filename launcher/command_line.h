@@ -9,6 +9,8 @@
 
 namespace corvane {
 
+struct TStartOptions;
+
 struct TCommandLine {
   bool silent = false;
   std::string selfExtractorPath;   // /m=
@@ -19,8 +21,19 @@ struct TCommandLine {
   std::string argumentsText;       // CMDLINE: the raw line less the program path
 };
 
-// Arguments as the C runtime splits them, without the program (argv[1..]).
+// The raw command line's words, the program first, split as administrators
+// write them: blanks separate, double quotes group and are removed, and a
+// backslash is an ordinary character, so TARGETDIR="C:\My App\" /s is two
+// arguments after the program.
+std::vector<std::string> SplitCommandLine(std::string_view rawCommandLine);
+
+// arguments: the words after the program.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string_view rawCommandLine);
+// The raw command line split, then parsed.
+TCommandLine ParseCommandLine(std::string_view rawCommandLine);
+
+// What the run takes from the command line: every option and the overrides.
+TStartOptions StartOptionsOf(const TCommandLine& line);
 
 // The raw command line without its program path.
 std::string ArgumentsText(std::string_view rawCommandLine);

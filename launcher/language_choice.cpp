@@ -52,7 +52,7 @@ std::size_t PreselectedLanguage(const std::vector<std::string>& languages, const
   return fallback == languages.rend() ? 0 : static_cast<std::size_t>(languages.rend() - fallback) - 1;
 }
 
-TSetupLanguageChooser::TSetupLanguageChooser(TTextFiles& files, TLanguagePrompt& prompt,
+TSetupLanguageChooser::TSetupLanguageChooser(TFileSystem& files, TLanguagePrompt& prompt,
                                              TLanguageChoicePlaces places, unsigned userLanguage)
     : files_(files), prompt_(prompt), places_(std::move(places)), userLanguage_(userLanguage) {}
 

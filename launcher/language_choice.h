@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/message_table.h"
-#include "launcher/text_files.h"
 #include "script/run_services.h"
 
 namespace corvane {
@@ -45,13 +45,13 @@ struct TLanguageChoicePlaces {
 class TSetupLanguageChooser : public TLanguageChooser {
 public:
   // userLanguage: the Windows identifier of the user's default language.
-  TSetupLanguageChooser(TTextFiles& files, TLanguagePrompt& prompt, TLanguageChoicePlaces places,
+  TSetupLanguageChooser(TFileSystem& files, TLanguagePrompt& prompt, TLanguageChoicePlaces places,
                         unsigned userLanguage);
 
   std::optional<std::string> ChooseLanguage(TRunContext& run) override;
 
 private:
-  TTextFiles& files_;
+  TFileSystem& files_;
   TLanguagePrompt& prompt_;
   const TLanguageChoicePlaces places_;
   const unsigned userLanguage_;

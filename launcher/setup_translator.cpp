@@ -18,7 +18,7 @@ bool NamesAFileOfTheFolder(std::string_view language) {
 
 }  // namespace
 
-TSetupTranslator::TSetupTranslator(TTextFiles& files, TTranslationPlaces places, TMessageTable startupMessages)
+TSetupTranslator::TSetupTranslator(TFileSystem& files, TTranslationPlaces places, TMessageTable startupMessages)
     : files_(files), places_(std::move(places)), startupMessages_(std::move(startupMessages)) {}
 
 void TSetupTranslator::Refresh(TRunContext& run) {

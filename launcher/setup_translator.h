@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_system.h"
 #include "core/message_table.h"
-#include "launcher/text_files.h"
 #include "launcher/translation_tables.h"
 #include "script/run_services.h"
 
@@ -25,7 +25,7 @@ class TSetupTranslator : public TTranslator {
 public:
   // startupMessages: the message table in force when no shared message file
   // is (the built-in texts, or lang.loc's).
-  TSetupTranslator(TTextFiles& files, TTranslationPlaces places, TMessageTable startupMessages);
+  TSetupTranslator(TFileSystem& files, TTranslationPlaces places, TMessageTable startupMessages);
 
   // Reloads the tables for LANGUAGE; when they cannot be loaded LANGUAGE
   // becomes empty and the script goes on untranslated.
@@ -58,7 +58,7 @@ private:
   bool Load(const std::string& language, TMessageTable& messages);
   void UseStartupMessages(TMessageTable& messages);
 
-  TTextFiles& files_;
+  TFileSystem& files_;
   const TTranslationPlaces places_;
   const TMessageTable startupMessages_;
   TTranslationTables tables_;

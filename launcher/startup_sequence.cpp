@@ -7,6 +7,8 @@
 #include "core/message_table.h"
 #include "core/pe_image.h"
 #include "core/script_container.h"
+#include "launcher/work_folder.h"
+#include "script/command_catalogue.h"
 
 namespace corvane {
 namespace {
@@ -17,6 +19,11 @@ constexpr const char* kNoContainerText = "For internal use only";
 
 std::span<const std::uint8_t> BytesOf(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Copies over an existing file and clears the copy's attributes; failures are ignored.
+void CopyAsNormalFile(TFileSystem& files, const std::string& from, const std::string& to) {
+  if (files.Copy(from, to)) files.ClearAttributes(to);
 }
 
 }  // namespace
@@ -40,13 +47,18 @@ bool CommonControlsTooOld(const std::optional<TFileVersion>& version) {
 
 void TStartupSequence::Fail(TMessage message, bool owned, const std::string& detail) {
   if (facts_.commandLine.silent) return;
-  parts_.host.ShowError(Caption(), parts_.messages.Text(message) + detail, owned);
+  ShowError(parts_.messages.Text(message) + detail, owned);
+}
+
+void TStartupSequence::ShowError(const std::string& text, bool owned) {
+  const TWindowHandle owner = owned && shownWindows_ ? shownWindows_->Window() : 0;
+  parts_.messageBox.Show(owner, Caption(), text, kErrorBox);
 }
 
 void TStartupSequence::LoadMessageFile() {
   // Read from the file rather than through a temporary copy: two setups
   // starting together cannot trip over each other's lang.loc.
-  auto library = parts_.host.ReadWholeFile(facts_.engineFolder + "kel.dll");
+  auto library = parts_.files.ReadWholeFile(facts_.engineFolder + "kel.dll");
   if (!library) return;
   auto appended = AppendedData(BytesOf(*library));
   if (appended && !appended->empty()) parts_.messages.LoadMessageFile(*appended);
@@ -54,15 +66,17 @@ void TStartupSequence::LoadMessageFile() {
 
 int TStartupSequence::Run() {
   TStartupHost& host = parts_.host;
-  facts_.engineVersion = host.EngineVersion();
+  TFileSystem& files = parts_.files;
+  facts_.engineVersion = parts_.facts.EngineVersion();
   host.RestrictToFirstProcessor();
-  facts_.enginePath = host.EnginePath();
+  facts_.enginePath = parts_.facts.EnginePath();
   facts_.engineFolder = FolderOf(facts_.enginePath);
   facts_.baseName = BaseNameOf(facts_.enginePath);
-  facts_.temporaryFolder = host.TemporaryFolder();
+  facts_.temporaryFolder = files.TemporaryFolder();
+  files.CreateFolder(facts_.temporaryFolder);
   LoadMessageFile();
   facts_.setupResource = facts_.engineFolder + facts_.baseName + ".res";
-  facts_.commandLine = ParseCommandLine(host.Arguments(), host.RawCommandLine());
+  facts_.commandLine = ParseCommandLine(host.RawCommandLine());
 
   if (CommonControlsTooOld(host.CommonControlsVersion())) {
     Fail(TMessage::CommonControlsTooOld, false);
@@ -71,39 +85,43 @@ int TStartupSequence::Run() {
 
   std::unique_ptr<TPreparationWindows> windows;
   if (!facts_.commandLine.silent) windows = host.ShowPreparation(facts_.engineFolder + "setup.bmp", parts_.messages);
+  shownWindows_ = windows.get();
 
   TOutcome outcome;
   try {
     outcome = RunFromContainer(windows);
   } catch (const std::exception& error) {
     windows.reset();
+    shownWindows_ = nullptr;
     Fail(TMessage::RuntimeErrorInInstall, false, error.what());
     outcome.exitCode = kExitEscapedError;
   }
   windows.reset();
-  if (!outcome.workFolderKept && !facts_.workFolder.empty()) host.DeleteFolderTree(facts_.workFolder);
+  shownWindows_ = nullptr;
+  if (!outcome.workFolderKept && !facts_.workFolder.empty()) files.DeleteFolderTree(facts_.workFolder);
   return outcome.exitCode;
 }
 
 TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TPreparationWindows>& windows) {
   TStartupHost& host = parts_.host;
-  auto engine = host.ReadWholeFile(facts_.enginePath);
+  TFileSystem& files = parts_.files;
+  auto engine = files.ReadWholeFile(facts_.enginePath);
   if (!engine) throw std::runtime_error("Unable to read " + facts_.enginePath);
   // Parsed from memory: no temporary copy that a second setup could overwrite.
   auto appended = AppendedData(BytesOf(*engine));
   if (!appended || appended->empty()) {
-    if (!facts_.commandLine.silent) host.ShowError(Caption(), kNoContainerText, true);
+    if (!facts_.commandLine.silent) ShowError(kNoContainerText, true);
     return {kExitNoContainer, true};
   }
   const TScriptContainer container = TScriptContainer::Parse(*appended);
   engine.reset();
 
   auto workFolder = ClaimWorkFolder(facts_.temporaryFolder,
-                                    [&](const std::string& folder) { return host.CreateFolder(folder); });
+                                    [&](const std::string& folder) { return files.CreateFolder(folder); });
   if (!workFolder) throw std::runtime_error("Unable to create a work folder in " + facts_.temporaryFolder);
   facts_.workFolder = *workFolder;
 
-  if (!host.FileExists(facts_.setupResource)) {
+  if (!files.FileExists(facts_.setupResource)) {
     Fail(TMessage::SetupResourceNotFound, true);
     return {kExitNoSetupResource, true};
   }
@@ -114,18 +132,19 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
 
   const std::string package = facts_.engineFolder + facts_.baseName + ".msi";
   const std::string patch = facts_.engineFolder + facts_.baseName + ".msp";
-  const bool havePackage = host.FileExists(package), havePatch = host.FileExists(patch);
+  const bool havePackage = files.FileExists(package), havePatch = files.FileExists(patch);
   if (!havePackage && !havePatch) {
     Fail(TMessage::SetupDatabaseNotFound, true);
     return {kExitNoPackage, true};
   }
-  if (havePackage) host.CopyAsNormalFile(package, facts_.workFolder + facts_.baseName + ".msi");
-  if (havePatch) host.CopyAsNormalFile(patch, facts_.workFolder + facts_.baseName + ".msp");
+  if (havePackage) CopyAsNormalFile(files, package, facts_.workFolder + facts_.baseName + ".msi");
+  if (havePatch) CopyAsNormalFile(files, patch, facts_.workFolder + facts_.baseName + ".msp");
   facts_.dataFolder = facts_.engineFolder + "data\\";
   facts_.packagePath = facts_.workFolder + facts_.baseName + ".msi";
 
   PreloadDialogs(container, windows.get());
   windows.reset();
+  shownWindows_ = nullptr;
 
   return {parts_.runScript(container, facts_), false};
 }
@@ -133,7 +152,7 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
 void TStartupSequence::PreloadDialogs(const TScriptContainer& container, TPreparationWindows* windows) {
   std::vector<std::size_t> shown;
   for (std::size_t i = 0; i < container.CommandCount(); ++i)
-    if (container.Name(i) == "Display Dialog" && !container.Disabled(i)) shown.push_back(i);
+    if (container.Name(i) == CommandName(TCommand::DisplayDialog) && !container.Disabled(i)) shown.push_back(i);
   if (windows) windows->SetProgress(0, static_cast<int>(shown.size()), 1);
 
   parts_.dialogs.Prepare(facts_.workFolder);

@@ -11,6 +11,9 @@
 #include "core/message_table.h"
 #include "launcher/launch_facts.h"
 #include "launcher/startup_host.h"
+#include "core/file_system.h"
+#include "core/message_box.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 
@@ -37,6 +40,9 @@ public:
 
 struct TStartupParts {
   TStartupHost& host;
+  TFileSystem& files;
+  TSystemFacts& facts;
+  TMessageBox& messageBox;
   TMessageTable& messages;
   TDialogPreloader& dialogs;
   // Runs the script; returns the exit code it set.
@@ -65,9 +71,12 @@ private:
   void LoadMessageFile();
   std::string Caption() const;
   void Fail(TMessage message, bool owned, const std::string& detail = {});
+  // An error box; owned: by the preparation window, while it is shown.
+  void ShowError(const std::string& text, bool owned);
 
   TStartupParts parts_;
   TLaunchFacts facts_;
+  TPreparationWindows* shownWindows_ = nullptr;
 };
 
 // "C:\a\setup.exe" -> folder "C:\a\", base name "setup".

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace corvane {
+#include "core/file_system.h"
 
-enum class TFolderCreation { Created, AlreadyExists, Failed };
+namespace corvane {
 
 // Claims the first free "kelN\" by creating it: creation either succeeds or
 // reports that the name is taken, so two setups starting together never share

@@ -87,7 +87,7 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
   const TProgramStart start{scriptFile, run.NormalisedLine(3), false, IsTrue(run.Line(4))};
   std::optional<uint32_t> exitCode;
   {
-    TLightModeSetup setup(services.files, run.Host().EnginePath(), scriptFile);
+    TLightModeSetup setup(services.files, run.Host().system.EnginePath(), scriptFile);
     if (!setup.Build()) {
       StorePlainResult(run, 2, kLightModeFailed);
       return;
@@ -101,8 +101,9 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
 }  // namespace
 
 void RegisterArchiveCommands(TCommandTable& table, TArchiveCommandServices& services) {
-  table.Register("Extract 7Zip Archive", [&services](TRunContext& run) { ExtractArchiveCommand(run, services); });
-  table.Register("Run Light Mode Setup", [&services](TRunContext& run) { RunLightModeSetupCommand(run, services); });
+  table.Register(TCommand::Extract7ZipArchive, [&services](TRunContext& run) { ExtractArchiveCommand(run, services); });
+  table.Register(TCommand::RunLightModeSetup,
+                 [&services](TRunContext& run) { RunLightModeSetupCommand(run, services); });
 }
 
 }  // namespace corvane

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "media/archive_library.h"
-#include "media/media_files.h"
+#include "core/file_system.h"
 #include "script/program_runner.h"
 #include "script/worker.h"
 
@@ -14,7 +14,7 @@ class TCommandTable;
 // command table they are registered in.
 struct TArchiveCommandServices {
   TArchiveLibrary& library;
-  TMediaFiles& files;
+  TFileSystem& files;
   TWorkerThreads& workers;
   TProgramRunner& programs;
 };

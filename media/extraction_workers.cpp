@@ -40,7 +40,7 @@ const TMovedFile* FindMoved(const std::vector<TMovedFile>& moved, const std::str
 
 }  // namespace
 
-TDirectExtractMedia::TDirectExtractMedia(TExtractionJob& job, TArchiveLibrary& library, TMediaFiles& files,
+TDirectExtractMedia::TDirectExtractMedia(TExtractionJob& job, TArchiveLibrary& library, TFileSystem& files,
                                          std::function<void()> wakeApplication)
     : job_(job), library_(library), files_(files), wakeApplication_(std::move(wakeApplication)) {}
 
@@ -57,7 +57,7 @@ void TDirectExtractMedia::Execute() noexcept {
   if (wakeApplication_) wakeApplication_();
 }
 
-TExtractionRequest MediaExtractionRequest(const TMediaArchive& archive, TMediaFiles& files) {
+TExtractionRequest MediaExtractionRequest(const TMediaArchive& archive, TFileSystem& files) {
   return {archive.archivePath, files.TemporaryFolder(), archive.archiveKey, true, true};
 }
 
@@ -67,7 +67,7 @@ std::string MediaBlockName(const std::string& archivePath) {
   return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
-TExtractMedia::TExtractMedia(TExtractionJob& job, TMediaArchive archive, TArchiveLibrary& library, TMediaFiles& files,
+TExtractMedia::TExtractMedia(TExtractionJob& job, TMediaArchive archive, TArchiveLibrary& library, TFileSystem& files,
                              std::function<void()> wakeApplication)
     : job_(job),
       archive_(std::move(archive)),
@@ -123,7 +123,7 @@ bool TExtractMedia::PlaceMappedItems(const std::string& blockFolder) {
   return true;
 }
 
-bool MoveFolderTree(TMediaFiles& files, const std::string& source, const std::string& destination) {
+bool MoveFolderTree(TFileSystem& files, const std::string& source, const std::string& destination) {
   const std::string from = WithTrailingBackslash(source);
   const std::string to = WithTrailingBackslash(destination);
   for (const std::string& file : files.FilesBelow(from)) {

@@ -8,7 +8,7 @@
 
 #include "media/archive_library.h"
 #include "media/extraction_job.h"
-#include "media/media_files.h"
+#include "core/file_system.h"
 
 namespace corvane {
 
@@ -16,14 +16,14 @@ namespace corvane {
 class TDirectExtractMedia {
 public:
   // wakeApplication wakes the application window once the job is done.
-  TDirectExtractMedia(TExtractionJob& job, TArchiveLibrary& library, TMediaFiles& files,
+  TDirectExtractMedia(TExtractionJob& job, TArchiveLibrary& library, TFileSystem& files,
                       std::function<void()> wakeApplication);
   void Execute() noexcept;
 
 private:
   TExtractionJob& job_;
   TArchiveLibrary& library_;
-  TMediaFiles& files_;
+  TFileSystem& files_;
   std::function<void()> wakeApplication_;
 };
 
@@ -44,7 +44,7 @@ struct TMediaArchive {
 class TExtractMedia {
 public:
   // The job's request is made by MediaExtractionRequest.
-  TExtractMedia(TExtractionJob& job, TMediaArchive archive, TArchiveLibrary& library, TMediaFiles& files,
+  TExtractMedia(TExtractionJob& job, TMediaArchive archive, TArchiveLibrary& library, TFileSystem& files,
                 std::function<void()> wakeApplication);
   void Execute() noexcept;
 
@@ -55,13 +55,13 @@ private:
   TExtractionJob& job_;
   const TMediaArchive archive_;
   TArchiveLibrary& library_;
-  TMediaFiles& files_;
+  TFileSystem& files_;
   std::function<void()> wakeApplication_;
 };
 
 // The media job's extraction: the whole archive into the temporary folder,
 // the archive key as password, replacing files, keeping folders.
-TExtractionRequest MediaExtractionRequest(const TMediaArchive& archive, TMediaFiles& files);
+TExtractionRequest MediaExtractionRequest(const TMediaArchive& archive, TFileSystem& files);
 
 // The archive's file name without its extension: the folder its items sit in.
 std::string MediaBlockName(const std::string& archivePath);
@@ -69,6 +69,6 @@ std::string MediaBlockName(const std::string& archivePath);
 // Moves every file below source to the same place below destination,
 // replacing files there, then deletes source. False at the first file that
 // cannot be moved; what was moved by then stays moved.
-bool MoveFolderTree(TMediaFiles& files, const std::string& source, const std::string& destination);
+bool MoveFolderTree(TFileSystem& files, const std::string& source, const std::string& destination);
 
 }  // namespace corvane

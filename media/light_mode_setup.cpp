@@ -16,19 +16,19 @@ constexpr std::string_view kArchiveLibrary = "kel.dll";
 
 }  // namespace
 
-TLightModeSetup::TLightModeSetup(TMediaFiles& files, std::string enginePath, std::string scriptFile)
+TLightModeSetup::TLightModeSetup(TFileSystem& files, std::string enginePath, std::string scriptFile)
     : files_(files), enginePath_(std::move(enginePath)), scriptFile_(std::move(scriptFile)) {}
 
 bool TLightModeSetup::Build() {
-  const std::optional<std::string> engine = files_.Read(enginePath_);
-  const std::optional<std::string> script = files_.Read(scriptFile_);
+  const std::optional<std::string> engine = files_.ReadWholeFile(enginePath_);
+  const std::optional<std::string> script = files_.ReadWholeFile(scriptFile_);
   if (!engine || !script) return false;
   const std::optional<std::string> image = ImageWithoutAppendedData(*engine);
   if (!image) return false;
   const std::string built = scriptFile_ + ".to";
   const std::string original = scriptFile_ + ".nox";
   // A half-written setup is never left behind, nor run.
-  if (!files_.Write(built, {*image, *script})) {
+  if (!files_.WriteFile(built, {*image, *script})) {
     files_.RemoveFile(built);
     return false;
   }

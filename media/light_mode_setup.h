@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "media/media_files.h"
+#include "core/file_system.h"
 
 namespace corvane {
 
 class TLightModeSetup {
 public:
-  TLightModeSetup(TMediaFiles& files, std::string enginePath, std::string scriptFile);
+  TLightModeSetup(TFileSystem& files, std::string enginePath, std::string scriptFile);
   // Undoes what Build and PlaceArchiveLibrary did; failures are ignored.
   ~TLightModeSetup();
   TLightModeSetup(const TLightModeSetup&) = delete;
@@ -25,7 +25,7 @@ public:
 private:
   bool SharesEngineFolder() const;
 
-  TMediaFiles& files_;
+  TFileSystem& files_;
   const std::string enginePath_;
   const std::string scriptFile_;
   bool built_ = false;

@@ -3,12 +3,24 @@
 #include "core/path_text.h"
 
 namespace corvane {
+namespace {
+
+std::wstring Widened(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  if (size <= 1) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+  wide.resize(static_cast<std::size_t>(size - 1));
+  return wide;
+}
+
+}  // namespace
 
 void RestrictLibrarySearch() {
-  using TSetDefaultDllDirectories = BOOL(WINAPI*)(DWORD);
-  auto setDefault = reinterpret_cast<TSetDefaultDllDirectories>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
-  if (setDefault) setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  TSystemLibrary kernel("kernel32.dll");
+  if (auto setDefault = kernel.Bind<BOOL(WINAPI*)(DWORD)>("SetDefaultDllDirectories")) {
+    setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
   SetDllDirectoryA("");  // drops the current folder even where the call above is missing
 }
 
@@ -18,13 +30,38 @@ std::string SystemFolder() {
   return WithTrailingBackslash(folder);
 }
 
-TSystemLibrary::TSystemLibrary(const char* fileName, TLookup lookup)
-    : module_(lookup == TLookup::Manifest
-                  ? LoadLibraryA(fileName)
-                  : LoadLibraryExA((SystemFolder() + fileName).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {}
+std::string SystemLibraryPath(const std::string& fileName) { return SystemFolder() + fileName; }
 
-TSystemLibrary::~TSystemLibrary() {
-  if (module_) FreeLibrary(module_);
+TSystemLibrary::TSystemLibrary(const std::string& fileName, TLookup lookup)
+    : path_(Widened(lookup == TLookup::Manifest ? fileName : SystemLibraryPath(fileName))), lookup_(lookup) {}
+
+TSystemLibrary::TSystemLibrary(std::wstring fullPath) : path_(std::move(fullPath)), lookup_(TLookup::SystemFolder) {}
+
+bool TSystemLibrary::Load() {
+  const std::lock_guard lock(mutex_);
+  return LoadLocked();
+}
+
+unsigned long TSystemLibrary::LoadError() const {
+  const std::lock_guard lock(mutex_);
+  return loadError_;
+}
+
+bool TSystemLibrary::LoadLocked() {
+  if (module_) return true;
+  module_.Reset(lookup_ == TLookup::Manifest ? LoadLibraryW(path_.c_str())
+                                             : LoadLibraryExW(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  loadError_ = module_ ? 0 : GetLastError();
+  return static_cast<bool>(module_);
+}
+
+void* TSystemLibrary::Find(const std::string& function) {
+  const std::lock_guard lock(mutex_);
+  if (const auto known = addresses_.find(function); known != addresses_.end()) return known->second;
+  if (!LoadLocked()) return nullptr;
+  void* address = reinterpret_cast<void*>(GetProcAddress(module_.Get(), function.c_str()));
+  if (address) addresses_.emplace(function, address);
+  return address;
 }
 
 }  // namespace corvane

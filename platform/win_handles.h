@@ -1,51 +1,97 @@
-// Registry keys and tokens, closed when they go.
+// One owner for every kind of Windows handle: closed when it goes, movable,
+// never copied.
 #pragma once
 
 #include <windows.h>
 
-#include "script/script_host.h"
+#include <type_traits>
+#include <utility>
 
 namespace corvane {
 
-inline constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-inline HKEY RootKeyOf(TRegistryRoot root) {
-  return root == TRegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-}
-
-class TRegistryKey {
+// TClose: a function object that releases a valid handle and tells whether
+// it could.
+template <typename THandle, typename TClose>
+class TOwnedHandle {
 public:
-  TRegistryKey() = default;
-  TRegistryKey(const TRegistryKey&) = delete;
-  TRegistryKey& operator=(const TRegistryKey&) = delete;
-  ~TRegistryKey() {
-    if (key_ != nullptr) {
-      RegCloseKey(key_);
-    }
+  TOwnedHandle() = default;
+  explicit TOwnedHandle(THandle handle) : handle_(handle) {}
+  ~TOwnedHandle() { Close(); }
+  TOwnedHandle(TOwnedHandle&& other) noexcept : handle_(other.Release()) {}
+  TOwnedHandle& operator=(TOwnedHandle&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
   }
-  HKEY* Out() { return &key_; }
-  HKEY Get() const { return key_; }
+  TOwnedHandle(const TOwnedHandle&) = delete;
+  TOwnedHandle& operator=(const TOwnedHandle&) = delete;
+
+  THandle Get() const { return handle_; }
+  bool Valid() const {
+    // Kernel calls answer failure with either of the two.
+    if constexpr (std::is_same_v<THandle, HANDLE>) return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE;
+    return handle_ != THandle{};
+  }
+  explicit operator bool() const { return Valid(); }
+  // For calls that hand out a handle through a pointer; what was held is closed.
+  THandle* Out() {
+    Close();
+    return &handle_;
+  }
+  void Reset(THandle handle = THandle{}) {
+    Close();
+    handle_ = handle;
+  }
+  THandle Release() { return std::exchange(handle_, THandle{}); }
+  // Closing can be the moment a write fails; true when nothing was held.
+  bool Close() {
+    const bool closed = !Valid() || TClose{}(handle_);
+    handle_ = THandle{};
+    return closed;
+  }
 
 private:
-  HKEY key_ = nullptr;
+  THandle handle_{};
 };
 
-// A process or thread token.
-class TTokenHandle {
-public:
-  TTokenHandle() = default;
-  TTokenHandle(const TTokenHandle&) = delete;
-  TTokenHandle& operator=(const TTokenHandle&) = delete;
-  ~TTokenHandle() {
-    if (handle_ != nullptr) {
-      CloseHandle(handle_);
-    }
-  }
-  HANDLE* Out() { return &handle_; }
-  HANDLE Get() const { return handle_; }
-
-private:
-  HANDLE handle_ = nullptr;
+namespace handle_close {
+struct TKernel {
+  bool operator()(HANDLE handle) const { return CloseHandle(handle) != 0; }
 };
+struct TFind {
+  bool operator()(HANDLE search) const { return FindClose(search) != 0; }
+};
+struct TRegistryKey {
+  bool operator()(HKEY key) const { return RegCloseKey(key) == ERROR_SUCCESS; }
+};
+struct TLibrary {
+  bool operator()(HMODULE module) const { return FreeLibrary(module) != 0; }
+};
+struct TGdiObject {
+  bool operator()(HGDIOBJ object) const { return DeleteObject(object) != 0; }
+};
+struct TIcon {
+  bool operator()(HICON icon) const { return DestroyIcon(icon) != 0; }
+};
+struct TMemoryDc {
+  bool operator()(HDC dc) const { return DeleteDC(dc) != 0; }
+};
+struct TWindow {
+  bool operator()(HWND window) const { return DestroyWindow(window) != 0; }
+};
+struct TSid {
+  bool operator()(PSID sid) const { return FreeSid(sid) == nullptr; }
+};
+}  // namespace handle_close
+
+// Files, processes, threads, tokens.
+using TKernelHandle = TOwnedHandle<HANDLE, handle_close::TKernel>;
+using TFindHandle = TOwnedHandle<HANDLE, handle_close::TFind>;
+using TRegistryKeyHandle = TOwnedHandle<HKEY, handle_close::TRegistryKey>;
+using TLibraryHandle = TOwnedHandle<HMODULE, handle_close::TLibrary>;
+using TGdiHandle = TOwnedHandle<HGDIOBJ, handle_close::TGdiObject>;
+using TIconHandle = TOwnedHandle<HICON, handle_close::TIcon>;
+using TMemoryDcHandle = TOwnedHandle<HDC, handle_close::TMemoryDc>;
+using TWindowHandleOwner = TOwnedHandle<HWND, handle_close::TWindow>;
+using TSidHandle = TOwnedHandle<PSID, handle_close::TSid>;
 
 }  // namespace corvane

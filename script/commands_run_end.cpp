@@ -16,7 +16,7 @@ void TerminateWithExitCode(TRunContext& run) {
 }
 
 void RebootComputer(TRunContext& run) {
-  run.Host().RequestRestart();
+  run.Host().loop.RequestRestart();
   run.EndRun();
 }
 
@@ -24,7 +24,7 @@ void RebootComputer(TRunContext& run) {
 // engine, with this run's arguments.
 std::string ResumeCommand(TRunContext& run) {
   const TStartOptions& options = run.Engine().options;
-  std::string command = options.selfExtractorPath.empty() ? run.Host().EnginePath() : options.selfExtractorPath;
+  std::string command = options.selfExtractorPath.empty() ? run.Host().system.EnginePath() : options.selfExtractorPath;
   if (!options.argumentsText.empty()) {
     command += ' ' + options.argumentsText;
   }
@@ -35,7 +35,8 @@ void RebootAndResume(TRunContext& run) {
   const TRegistryRoot root =
       IsTrue(run.Store().Get("ALLUSERS")) ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser;
   // A resume entry that cannot be written does not keep the system from restarting.
-  run.Host().WriteRunValue(root, ResumeValueName(run.Store().Get("PRODUCTCODE")), ResumeCommand(run));
+  run.Host().registry.Write({root, kRunKey}, ResumeValueName(run.Store().Get("PRODUCTCODE")),
+                            TRegistryValue::String(ResumeCommand(run)));
   RebootComputer(run);
 }
 
@@ -48,10 +49,10 @@ std::string ResumeValueName(std::string_view productCode) {
 }
 
 void RegisterRunEndCommands(TCommandTable& table) {
-  table.Register("Terminate Install", [](TRunContext& run) { run.EndRun(); });
-  table.Register("Terminate with Exit Code", TerminateWithExitCode);
-  table.Register("Reboot Computer", RebootComputer);
-  table.Register("Reboot and Resume", RebootAndResume);
+  table.Register(TCommand::TerminateInstall, [](TRunContext& run) { run.EndRun(); });
+  table.Register(TCommand::TerminateWithExitCode, TerminateWithExitCode);
+  table.Register(TCommand::RebootComputer, RebootComputer);
+  table.Register(TCommand::RebootAndResume, RebootAndResume);
 }
 
 }  // namespace corvane

@@ -19,6 +19,8 @@ struct TStartOptions {
   bool silent = false;
   std::string selfExtractorPath = {};  // /m=
   std::string logPath = {};            // /l=
+  std::string cachedSetupFolder = {};  // /p=: where Apply Changes and Apply Patch find the cached setup
+  std::string archiveKey = {};         // /k=: the password of downloaded media archives
   std::string argumentsText = {};      // the command line less the program path
   std::vector<std::pair<std::string, std::string>> overrides = {};  // NAME=VALUE, in order
 };

@@ -59,8 +59,8 @@ void RefreshFlags(TRunContext& run) {
   if (const std::optional<std::string> noBrand = store.Find("NOBRAND")) {
     state.brandOff = *noBrand == "TRUE";
   }
-  store.Define("DATE", run.Host().CurrentDate(), kPhaseInitialization);
-  store.Define("TIME", run.Host().CurrentTime(), kPhaseInitialization);
+  store.Define("DATE", run.Host().system.CurrentDate(), kPhaseInitialization);
+  store.Define("TIME", run.Host().system.CurrentTime(), kPhaseInitialization);
 }
 
 // While a dialog is shown non-modally it shows PROGRESSTEXT and PROGRESS.
@@ -86,7 +86,7 @@ void ReportScriptError(TRunContext& run, std::string_view message) {
   }
   const std::string text = run.Engine().messages.Text(TMessage::RuntimeErrorInScript) + "\r\rLine " +
                            std::to_string(run.State().currentLine) + ": " + std::string(message);
-  run.Host().ShowMessageBox(0, run.Caption(), text, kBoxIconError);
+  run.Host().messageBox.Show(0, run.Caption(), text, kErrorBox);
 }
 
 // Any error while a step runs ends the script, reported with the line.
@@ -108,7 +108,7 @@ bool MustAdvance(const TRunState& state, std::size_t commandCount) {
 
 }  // namespace
 
-TInterpreter::TInterpreter(TEngineContext& engine, TScriptHost& host, const TCommandTable& commands,
+TInterpreter::TInterpreter(TEngineContext& engine, TScriptHost host, const TCommandTable& commands,
                            TInterpreterServices services)
     : engine_(engine), host_(host), commands_(commands), services_(std::move(services)) {}
 
@@ -136,7 +136,7 @@ void TInterpreter::RunCycle(TRunContext& run, const std::vector<const TCommandHa
   TRunState& state = run.State();
   const TScriptContainer& container = run.Container();
   if (state.currentLine % kMessagePumpInterval == 0) {
-    host_.HandlePendingMessages();
+    host_.loop.HandlePendingMessages();
   }
   RefreshFlags(run);
   if (services_.translator != nullptr) {

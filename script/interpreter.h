@@ -24,7 +24,7 @@ struct TInterpreterServices {
 
 class TInterpreter {
 public:
-  TInterpreter(TEngineContext& engine, TScriptHost& host, const TCommandTable& commands, TInterpreterServices services);
+  TInterpreter(TEngineContext& engine, TScriptHost host, const TCommandTable& commands, TInterpreterServices services);
 
   // packagePath: the work folder's copy of the installer package. Returns the
   // exit code the script set (0 unless "Terminate with Exit Code" ran).
@@ -34,7 +34,7 @@ private:
   void RunCycle(TRunContext& run, const std::vector<const TCommandHandler*>& handlers);
 
   TEngineContext& engine_;
-  TScriptHost& host_;
+  TScriptHost host_;
   const TCommandTable& commands_;
   TInterpreterServices services_;
 };

@@ -10,7 +10,7 @@ bool FetchMediaOrEndRun(TRunContext& run, TMediaStep& mediaStep, std::string_vie
     return true;
   } catch (const TMediaStepError& error) {
     // Shown in silent runs as well: without its data the setup cannot go on.
-    run.Host().ShowMessageBox(run.State().progressWindow, run.Caption(), error.what(), kBoxIconError);
+    run.Host().messageBox.Show(run.State().progressWindow, run.Caption(), error.what(), kErrorBox);
     run.EndRun();
     return false;
   }

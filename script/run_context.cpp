@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-TRunContext::TRunContext(TEngineContext& engine, TScriptHost& host, const TScriptContainer& container,
+TRunContext::TRunContext(TEngineContext& engine, TScriptHost host, const TScriptContainer& container,
                          std::string packagePath, const TTranslator* translator)
     : engine_(engine),
       host_(host),
@@ -49,9 +49,9 @@ std::string TRunContext::Caption() const { return WizardCaption(engine_.messages
 
 void TRunContext::WaitStep(TWorkerHandle worker) {
   if (!Silent()) {
-    host_.HandleOneMessage();
+    host_.loop.HandleOneMessage();
   } else if (worker != nullptr) {
-    host_.WaitForWorker(worker);
+    host_.loop.WaitForWorker(worker);
   }
 }
 

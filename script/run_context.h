@@ -34,7 +34,7 @@ struct TRunState {
 
 class TRunContext {
 public:
-  TRunContext(TEngineContext& engine, TScriptHost& host, const TScriptContainer& container,
+  TRunContext(TEngineContext& engine, TScriptHost host, const TScriptContainer& container,
               std::string packagePath, const TTranslator* translator);
 
   TEngineContext& Engine() { return engine_; }
@@ -70,7 +70,7 @@ public:
 
 private:
   TEngineContext& engine_;
-  TScriptHost& host_;
+  TScriptHost host_;
   const TScriptContainer& container_;
   const std::string packagePath_;
   const TTranslator* translator_;

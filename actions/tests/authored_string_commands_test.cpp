@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "actions/string_commands.h"
-#include "actions/tests/fake_system_queries.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_system_facts.h"
 #include "script/tests/script_fixture.h"
 #include "tools/corvane-script/source_compiler.h"
 
@@ -11,8 +13,10 @@ namespace corvane {
 namespace {
 
 TEST(AuthoredStringCommands, ResultsFeedTheLinesAfterThem) {
-  test::TFakeSystemQueries system;
-  TStringCommandServices services{.system = system};
+  test::TFakeCaseMapping letterCase;
+  test::TFakeFileSystem files;
+  test::TFakeSystemFacts facts;
+  TStringCommandServices services{.letterCase = letterCase, .files = files, .facts = facts};
   test::TScriptRunner runner;
   RegisterStringCommands(runner.commands, services);
   const TScriptContainer container(authoring::CompileSource(R"(script:

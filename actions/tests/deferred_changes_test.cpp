@@ -332,11 +332,11 @@ TEST(DeferredMediaFailure, IsShownEvenInASilentRunAndEndsTheRunAfterTheActivatio
     EXPECT_EQ(run.Run({Trace("before"), {"Install Files", {"src", "FALSE|", "C:\\App"}}, Trace("after")},
                       std::move(sections)),
               0);
-    ASSERT_EQ(run.host.boxes.size(), 1u);
-    EXPECT_EQ(run.host.boxes[0].text, media.failure);
-    EXPECT_EQ(run.host.boxes[0].caption, "Product - Corvane Wizard");
-    EXPECT_EQ(run.host.boxes[0].style, kBoxIconError);
-    EXPECT_EQ(run.host.boxes[0].owner, 0u);  // no progress window in this run
+    ASSERT_EQ(run.host.messageBox.boxes.size(), 1u);
+    EXPECT_EQ(run.host.messageBox.boxes[0].text, media.failure);
+    EXPECT_EQ(run.host.messageBox.boxes[0].caption, "Product - Corvane Wizard");
+    EXPECT_TRUE(run.host.messageBox.boxes[0].style == kErrorBox);
+    EXPECT_EQ(run.host.messageBox.boxes[0].owner, 0u);  // no progress window in this run
     EXPECT_THAT(run.engine.deferred.recordedProperties, ElementsAre("AHI", "FALSE", "AHI", "TRUE"));
     EXPECT_EQ(run.Trace(), "before");
   }
@@ -365,12 +365,12 @@ TEST(UnavailableMedia, FailsWithTheTextOfItsKindUnlessTheRunRemovesTheProduct) {
     sections.headerTable = {"HI", "1"};
     run.Run({Set("REMOVE", c.remove), {"Install Files", {"src", "FALSE|", "C:\\App"}}}, std::move(sections));
     if (c.shown.empty()) {
-      EXPECT_THAT(run.host.boxes, IsEmpty());
+      EXPECT_THAT(run.host.messageBox.boxes, IsEmpty());
       EXPECT_THAT(run.engine.deferred.recordedProperties,
                   ElementsAre("AHI", "FALSE", "AHI", "TRUE", "PHI_1", "C:\\App"));
     } else {
-      ASSERT_EQ(run.host.boxes.size(), 1u);
-      EXPECT_EQ(run.host.boxes[0].text, c.shown);
+      ASSERT_EQ(run.host.messageBox.boxes.size(), 1u);
+      EXPECT_EQ(run.host.messageBox.boxes[0].text, c.shown);
       EXPECT_THAT(run.engine.deferred.recordedProperties, ElementsAre("AHI", "FALSE", "AHI", "TRUE"));
     }
   }

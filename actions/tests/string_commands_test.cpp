@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "actions/tests/fake_system_queries.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_system_facts.h"
 #include "script/tests/script_fixture.h"
 
 namespace corvane {
@@ -38,13 +40,15 @@ protected:
     return std::ranges::find(names, name) != names.end();
   }
 
-  test::TFakeSystemQueries system;
-  TStringCommandServices services{.system = system};
+  test::TFakeCaseMapping letterCase;
+  test::TFakeFileSystem files;
+  test::TFakeSystemFacts facts;
+  TStringCommandServices services{.letterCase = letterCase, .files = files, .facts = facts};
   test::TScriptRunner runner;
 };
 
 TEST_F(StringCommandsTest, NamedResultDropsTheDollarSignsAndUpperCasesTheName) {
-  system.environment = {{"WHERE", "here"}};
+  facts.environment = {{"WHERE", "here"}};
   runner.Run({{"Get Environment", {"WHERE", "$where$"}},
               {"Get Environment", {"WHERE", "bare"}},
               {"Get Environment", {"WHERE", "$not$one"}}});
@@ -137,8 +141,8 @@ TEST_F(StringCommandsTest, ConvertCaseWorksOnTheNormalisedValue) {
 }
 
 TEST_F(StringCommandsTest, ConvertPathGivesShortAndLongForms) {
-  system.shortPaths = {{"C:\\PROGRAM FILES\\MY APP", "C:\\PROGRA~1\\MYAPP~1"}};
-  system.entries = {{"C:\\PROGRA~1", "Program Files"}, {"C:\\PROGRA~1\\MYAPP~1", "My App"}};
+  files.shortPaths = {{"C:\\PROGRAM FILES\\MY APP", "C:\\PROGRA~1\\MYAPP~1"}};
+  files.entries = {{"C:\\PROGRA~1", "Program Files"}, {"C:\\PROGRA~1\\MYAPP~1", "My App"}};
   runner.Run({Set("SHORT", "C:\\\\Program Files\\\\My App"), {"Convert Path", {"SHORT", "TRUE"}},
               Set("LONG", "c:\\progra~1\\myapp~1\\"), {"Convert Path", {"LONG", "FALSE"}},
               Set("NONE", "C:\\nothing"), {"Convert Path", {"NONE", "TRUE"}},
@@ -178,7 +182,7 @@ TEST_F(StringCommandsTest, GeneratorLastsAcrossRuns) {
 }
 
 TEST_F(StringCommandsTest, GetEnvironmentLeavesUnknownNamesEnclosed) {
-  system.environment = {{"PATHEXT", ".COM;.EXE"}};
+  facts.environment = {{"PATHEXT", ".COM;.EXE"}};
   runner.Run({Set("WHICH", "PATHEXT"), {"Get Environment", {"$WHICH$", "EXT"}},
               {"Get Environment", {"NOT_SET_ANYWHERE", "UNKNOWN"}}});
   EXPECT_EQ(runner.Value("EXT"), ".COM;.EXE");
@@ -186,7 +190,7 @@ TEST_F(StringCommandsTest, GetEnvironmentLeavesUnknownNamesEnclosed) {
 }
 
 TEST_F(StringCommandsTest, FileVersionsAreReadAndCompared) {
-  system.versions = {{"C:\\app\\new.dll", TFileVersion{1, 2, 3, 4}}, {"C:\\app\\old.dll", TFileVersion{1, 2, 2, 9}}};
+  files.versions = {{"C:\\app\\new.dll", TFileVersion{1, 2, 3, 4}}, {"C:\\app\\old.dll", TFileVersion{1, 2, 2, 9}}};
   runner.Run({Set("DIR", "C:\\\\app"),
               {"Get File Version", {"$DIR$\\new.dll", "VERSION"}},
               {"Get File Version", {"C:\\app\\missing.dll", "MISSING"}},
@@ -209,7 +213,7 @@ TEST_F(StringCommandsTest, FileVersionsAreReadAndCompared) {
 TEST_F(StringCommandsTest, TemporaryFileIsMadeInTheTemporaryFolder) {
   runner.Run({{"Get Temporary File", {"$TMPFILE$"}}});
   EXPECT_EQ(runner.Value("TMPFILE"), "C:\\Temp\\kel1A.tmp");
-  system.creatableFolder = "D:\\";
+  files.creatableFolder = "D:\\";
   runner.Run({Set("TMPFILE", "old"), {"Get Temporary File", {"TMPFILE"}}});
   EXPECT_EQ(runner.Value("TMPFILE"), "");
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/tests/fake_system_queries.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_system_facts.h"
 
 namespace corvane {
 namespace {
@@ -19,7 +21,7 @@ class ParseStringTest : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseStringTest, SplitsIntoTwoParts) {
   const TParseCase& c = GetParam();
-  const test::TFakeSystemQueries caseMapping;
+  const test::TFakeCaseMapping caseMapping;
   EXPECT_EQ(ParseString(c.source, c.pattern, c.mode, c.ignoreCase, caseMapping), c.expected)
       << "'" << c.source << "' '" << c.pattern << "' mode " << c.mode;
 }
@@ -43,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"abcdef", "2", 2, false, {"ab", "cdef"}}, TParseCase{"abcdef", "0", 2, false, {"", "abcdef"}},
         TParseCase{"abcdef", "9", 2, false, {"abcdef", ""}}, TParseCase{"abcdef", "-1", 2, false, {"", "abcdef"}},
         TParseCase{"abcdef", "2", 3, false, {"abcd", "ef"}}, TParseCase{"abcdef", "0", 3, false, {"abcdef", ""}},
-        TParseCase{"abcdef", "6", 3, false, {"", "abcdef"}}, TParseCase{"abcdef", "9", 3, false, {"", "abcdef"}},
+        TParseCase{"abcdef", "9", 3, false, {"", "abcdef"}}, TParseCase{"abcdef", "-1", 3, false, {"abcdef", ""}},
+        // Counting back to the very start splits nothing.
+        TParseCase{"abcdef", "6", 3, false, {"", ""}}, TParseCase{"abcdef", "+6", 3, false, {"", ""}},
+        TParseCase{"", "0", 3, false, {"", ""}}, TParseCase{"a", "1", 3, true, {"", ""}},
         // A count that is not a whole number, and modes without a meaning, split nothing.
         TParseCase{"abcdef", "x", 2, false, {"", ""}}, TParseCase{"abcdef", "", 3, false, {"", ""}},
         TParseCase{"abcdef", "99999999999", 2, false, {"", ""}}, TParseCase{"a=b", "=", 4, false, {"", ""}},
@@ -69,7 +74,7 @@ class ReplaceStringTest : public ::testing::TestWithParam<TReplaceCase> {};
 
 TEST_P(ReplaceStringTest, ReplacesOccurrences) {
   const TReplaceCase& c = GetParam();
-  const test::TFakeSystemQueries caseMapping;
+  const test::TFakeCaseMapping caseMapping;
   EXPECT_EQ(ReplaceString(c.value, c.find, c.replacement, c.ignoreCase, c.replaceAll, caseMapping), c.expected)
       << "'" << c.value << "' '" << c.find << "' -> '" << c.replacement << "'";
 }

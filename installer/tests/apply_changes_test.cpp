@@ -74,7 +74,7 @@ public:
   bool MoveFolder(const std::string&, const std::string&) override { return false; }
   void DeleteAtRestart(const std::string&) override {}
   void WriteRegistryString(const TRegistryString& value) override { log.push_back("reg " + value.name); }
-  void DeleteRegistryKey(const TRegistryKeyPath& key) override { log.push_back("unreg " + key.key); }
+  void DeleteRegistryKey(const TUnregisteredKey& key) override { log.push_back("unreg " + key.key); }
   std::vector<std::string> log;
 };
 
@@ -95,7 +95,7 @@ class ApplyChanges : public ::testing::Test {
 protected:
   ApplyChanges() {
     ON_CALL(api, QueryProductState(_)).WillByDefault(Return(2));
-    runner.host.enginePath = "D:\\Setup\\demo.exe";
+    runner.host.system.enginePath = "D:\\Setup\\demo.exe";
     system.shortPaths["D:\\Setup\\data\\"] = "D:\\Setup\\data\\";
     system.shortPaths["E:\\Media\\data\\"] = "E:\\Media\\data\\";
   }
@@ -109,7 +109,7 @@ protected:
     sections.mediaLayout = mediaLayout;
     lines.insert(lines.begin(), corvane::test::Set("SILENT", silent ? "TRUE" : "FALSE"));
     const TScriptContainer container(corvane::test::MakeSections(lines, sections));
-    TSetupInit initialiser({.system = runner.system, .product = instance});
+    TEngineRunInitialiser initialiser({.system = runner.system, .product = instance});
     TInterpreter interpreter(runner.engine, runner.host, runner.commands,
                              {.initialiser = initialiser, .hooks = {&instance}});
     interpreter.Run(container, kTestPackagePath);
@@ -211,7 +211,7 @@ TEST_F(MissingSources, SilentRunCancelsWithoutAPrompt) {
 }
 
 TEST_F(MissingSources, PromptRepeatsUntilAFolderHoldsTheMarker) {
-  runner.system.files["E:\\Media\\data\\" + std::string(kProduct)] = "";
+  runner.system.files.files["E:\\Media\\data\\" + std::string(kProduct)] = "";
   prompt.answers = {"E:\\Elsewhere", "E:\\Media"};
   std::string commandLine;
   EXPECT_CALL(api, InstallProduct(_, _)).WillOnce([&](const std::string&, const std::string& line) {
@@ -237,16 +237,16 @@ TEST_F(ApplyChanges, OnDemandMediaThatCannotBeFetchedEndsTheRun) {
   EXPECT_CALL(api, InstallProduct(_, _)).Times(0);
   Run({Apply("TRUE"), {"Set Variable", {"AFTER", "reached"}}}, false, 2);
   EXPECT_EQ(media.fetched, std::vector<std::string>{"OFFLINE\\"});
-  ASSERT_EQ(runner.host.boxes.size(), 1u);
-  EXPECT_EQ(runner.host.boxes[0].text, "Unable to copy installation data to local folders");
-  EXPECT_EQ(runner.host.boxes[0].style, kBoxIconError);
+  ASSERT_EQ(runner.host.messageBox.boxes.size(), 1u);
+  EXPECT_EQ(runner.host.messageBox.boxes[0].text, "Unable to copy installation data to local folders");
+  EXPECT_EQ(runner.host.messageBox.boxes[0].style, kErrorBox);
   EXPECT_EQ(Value("AFTER"), "<undefined>");
 }
 
 TEST_F(ApplyChanges, PatchRunsThePatchPackageFromTheRegisteredSource) {
-  runner.system.registry[{TRegistryRoot::CurrentUser, kUninstallKey, "UninstallString"}] =
-      "\"C:\\Cache\\demo.exe\" REMOVE=TRUE MODIFY=FALSE";
-  runner.system.files["D:\\Setup\\data\\" + std::string(kProduct)] = "";
+  runner.system.registry.Put(TRegistryRoot::CurrentUser, kUninstallKey, "UninstallString",
+                             TRegistryValue::String("\"C:\\Cache\\demo.exe\" REMOVE=TRUE MODIFY=FALSE"));
+  runner.system.files.files["D:\\Setup\\data\\" + std::string(kProduct)] = "";
   system.folders.insert("C:\\Cache\\");
   EXPECT_CALL(api, ApplyPatch("C:\\Users\\me\\kel1\\setup.msp", HasSubstr("SRCDIREX=\"C:\\Cache\\\" ")))
       .WillOnce(Return(0u));

@@ -70,7 +70,7 @@ struct TInstanceRun {
   NiceMock<test::TMockInstallerApi> installer;
   TFeatureModel model;
   TProductInstance instance{runner.system, installer, model};
-  TSetupInit initialiser{{.system = runner.system, .product = instance}};
+  TEngineRunInitialiser initialiser{{.system = runner.system, .product = instance}};
   std::optional<std::vector<TVariable>> firstSeen;
 };
 
@@ -132,7 +132,7 @@ TEST(InstanceDetection, InstallerFailuresReadAsFirstInstall) {
     EXPECT_EQ(run->Seen("NEEDSUPGRADE"), "FALSE");
     EXPECT_EQ(run->Seen("MAINTENANCE"), "FALSE");
     EXPECT_EQ(run->Seen("NEWINSTANCE"), "FALSE");
-    EXPECT_TRUE(run->runner.host.boxes.empty());
+    EXPECT_TRUE(run->runner.host.messageBox.boxes.empty());
   }
 }
 
@@ -150,8 +150,8 @@ TEST(InstanceDetection, DefaultsFollowTheUsersRights) {
   };
   for (const Case& c : cases) {
     TInstanceRun run;
-    run.runner.system.ntFamily = c.nt;
-    run.runner.system.administrator = c.administrator;
+    run.runner.system.facts.ntFamily = c.nt;
+    run.runner.system.facts.administrator = c.administrator;
     run.Run();
     EXPECT_EQ(run.Seen("TARGETDIR"), c.targetDir);
     EXPECT_EQ(run.Seen("STARTMENU"), "Acme Tools");
@@ -178,7 +178,7 @@ TEST(InstanceDetection, DataFolderOfTheMediaLayout) {
 
 TEST(InstanceDetection, InstanceFileGivesTheCachedCopysIdentity) {
   TInstanceRun run;
-  run.runner.system.files[R"(C:\Users\me\kel1\instance.dat)"] =
+  run.runner.system.files.files[R"(C:\Users\me\kel1\instance.dat)"] =
       "{C0FFEE42-1111-2222-3333-444455556666}\r\n{AB12CD34-0000-0000-0000-000000000001}\r\nAcme Tools Pro\r\n";
   run.sections.revisionCode = "{FFFFFFFF-0000-0000-0000-000000000000}";
   run.sections.title = "Acme";
@@ -206,10 +206,10 @@ TEST(InstanceDetection, MaintenanceReloadsSelectionsAndRecordedProperties) {
     TInstanceRun run(sections, c.options);
     run.Installed(5);
     const std::string folder = c.folder;
-    run.runner.system.files[folder + "setup.dat"] =
+    run.runner.system.files.files[folder + "setup.dat"] =
         "ZOLT-PREDEF-COMPONENT\r\nDocs\r\nSamples\r\n$\r\nTRUE\r\nFALSE\r\nTRUE\r\n$\r\nD:\\Acme\\\r\nTRUE\r\nAcme "
         "Menu\r\nC:\\DATA~1\\\r\n";
-    run.runner.system.files[folder + "setup.par"] = "AOLD\r\nTRUE\r\nPOLD_1\r\nC:\\x$NEWLINE$y\r\n";
+    run.runner.system.files.files[folder + "setup.par"] = "AOLD\r\nTRUE\r\nPOLD_1\r\nC:\\x$NEWLINE$y\r\n";
     run.Run({{"Snapshot", {}},
              {"Define Component", {"Docs", "TRUE", "Manuals"}},
              {"Get Component State", {"Docs", "DOCS"}},
@@ -233,13 +233,13 @@ TEST(InstanceDetection, RecordedPropertiesLoadWithoutSavedSelections) {
   for (bool patch : {false, true}) {
     TInstanceRun run;
     if (patch) {
-      run.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
-      run.runner.system.registry[{TRegistryRoot::CurrentUser, std::string(kUninstallKey) + "Acme Tools",
-                                  "UninstallString"}] = "\"" + cache + "setup.exe\"";
-      run.runner.system.files[cache + "setup.par"] = "AOLD\r\nTRUE\r\n";
+      run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+      run.runner.system.registry.Put(TRegistryRoot::CurrentUser, std::string(kUninstallKey) + "Acme Tools",
+                                  "UninstallString", TRegistryValue::String("\"" + cache + "setup.exe\""));
+      run.runner.system.files.files[cache + "setup.par"] = "AOLD\r\nTRUE\r\n";
     } else {
       run.Installed(5);
-      run.runner.system.files[std::string(kAllUsersMaintenance) + "setup.par"] = "AOLD\r\nTRUE\r\n";
+      run.runner.system.files.files[std::string(kAllUsersMaintenance) + "setup.par"] = "AOLD\r\nTRUE\r\n";
     }
     run.Run();
     EXPECT_EQ(run.runner.engine.deferred.recordedProperties, (std::vector<std::string>{"AOLD", "TRUE"})) << patch;
@@ -250,7 +250,7 @@ TEST(InstanceDetection, RecordedPropertiesLoadWithoutSavedSelections) {
 TEST(InstanceDetection, FirstInstallStartsFromThePredefinedComponentAlone) {
   TInstanceRun run;
   run.runner.engine.deferred.recordedProperties = {"ASTALE", "TRUE"};
-  run.runner.system.files[std::string(kUserMaintenance) + "setup.dat"] = "Docs\r\n$\r\nTRUE\r\n$\r\nD:\\\r\n";
+  run.runner.system.files.files[std::string(kUserMaintenance) + "setup.dat"] = "Docs\r\n$\r\nTRUE\r\n$\r\nD:\\\r\n";
   run.Run();
   EXPECT_EQ(run.ComponentNames(), (std::vector<std::string>{"ZOLT-PREDEF-COMPONENT=TRUE"}));
   EXPECT_EQ(run.model.InstalledSize(), 0);
@@ -276,7 +276,7 @@ TEST(UninstallLink, MarkerLayoutReadsTheRegisteredUninstallString) {
   };
   for (const Case& c : cases) {
     TInstanceRun run(Product(3));
-    run.runner.system.registry[{c.root, key, "UninstallString"}] = R"("C:\Cache\setup.exe" REMOVE=TRUE MODIFY=FALSE)";
+    run.runner.system.registry.Put(c.root, key, "UninstallString", TRegistryValue::String(R"("C:\Cache\setup.exe" REMOVE=TRUE MODIFY=FALSE)"));
     run.Run({{"Set Variable", {"ALLUSERS", c.allUsers}}, {"Set Variable", {"SEEN", "$UNINSTALLLINK$"}}});
     EXPECT_EQ(run.runner.Value("SEEN"), c.seen);
   }
@@ -291,7 +291,7 @@ TEST(TransformInstance, OnlyANewInstanceWithoutPatchGetsNewCodes) {
   for (const Case& c : cases) {
     TInstanceRun run;
     run.Installed(c.state);
-    if (c.patch) run.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+    if (c.patch) run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
     run.Run({{"Transform Instance", {}}, {"Set Variable", {"SEEN", "$PRODUCTCODE$ $REVISIONCODE$ $MAINTENANCE$"}}});
     EXPECT_EQ(run.instance.NewInstanceRequested(), c.transformed);
     const std::string codes = c.transformed ? "{NEW-GUID-1} {NEW-GUID-2} FALSE"
@@ -328,12 +328,11 @@ TEST(PatchPreparation, LoadsTheInstalledProductsSelections) {
   };
   for (const Case& c : cases) {
     TInstanceRun run;
-    run.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
-    run.runner.system.registry[{c.root, key, "UninstallString"}] =
-        "\"" + std::string(c.appData) + cache + "setup.exe\" REMOVE=TRUE MODIFY=FALSE";
-    run.runner.system.files[c.appData + cache + "setup.dat"] =
+    run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+    run.runner.system.registry.Put(c.root, key, "UninstallString", TRegistryValue::String("\"" + std::string(c.appData) + cache + "setup.exe\" REMOVE=TRUE MODIFY=FALSE"));
+    run.runner.system.files.files[c.appData + cache + "setup.dat"] =
         "Docs\r\nSamples\r\n$\r\nTRUE\r\nFALSE\r\n$\r\nD:\\Acme\\\r\nFALSE\r\nAcme\r\n";
-    run.runner.system.files[c.appData + cache + "setup.par"] = "AOLD\r\nTRUE\r\n";
+    run.runner.system.files.files[c.appData + cache + "setup.par"] = "AOLD\r\nTRUE\r\n";
     run.Run();
     EXPECT_EQ(run.ComponentNames(),
               (std::vector<std::string>{"Docs=TRUE", "Samples=FALSE", "ZOLT-PREDEF-COMPONENT=TRUE"}));
@@ -346,7 +345,7 @@ TEST(PatchPreparation, LoadsTheInstalledProductsSelections) {
 
 TEST(PatchPreparation, NothingRegisteredLeavesTheFirstInstallSeed) {
   TInstanceRun run;
-  run.runner.system.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
+  run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
   run.Run();
   EXPECT_EQ(run.ComponentNames(), (std::vector<std::string>{"ZOLT-PREDEF-COMPONENT=TRUE"}));
   EXPECT_TRUE(run.runner.engine.deferred.recordedProperties.empty());

@@ -76,7 +76,7 @@ TEST(RegistrationPlan, PreparedPackageMarkerAndNoLanguage) {
 }
 
 TEST(RegistrationPlan, UninstallAndAdvertiseRemoveTheEntriesUnderBothRoots) {
-  const std::vector<TRegistryKeyPath> keys = {{TRegistryRoot::LocalMachine, kUninstall},
+  const std::vector<TUnregisteredKey> keys = {{TRegistryRoot::LocalMachine, kUninstall},
                                           {TRegistryRoot::LocalMachine, kIdentity},
                                           {TRegistryRoot::CurrentUser, kUninstall},
                                           {TRegistryRoot::CurrentUser, kIdentity}};
@@ -114,7 +114,7 @@ public:
   }
   void DeleteAtRestart(const std::string& path) override { log.push_back("at-restart " + path); }
   void WriteRegistryString(const TRegistryString& value) override { log.push_back("reg " + value.name); }
-  void DeleteRegistryKey(const TRegistryKeyPath& key) override { log.push_back("unreg " + key.key); }
+  void DeleteRegistryKey(const TUnregisteredKey& key) override { log.push_back("unreg " + key.key); }
 
   std::set<std::string> paths;
   std::vector<std::string> log;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "script/engine_context.h"
+
 namespace corvane {
 namespace {
 
@@ -43,6 +45,53 @@ TEST(CommandLine, ArgumentsTextDropsTheProgramPath) {
       {"\"unclosed", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ArgumentsText(c.raw), c.expected) << c.raw;
+}
+
+TEST(CommandLine, SplitsTheRawLineQuotesGroupingBackslashesPlain) {
+  using TWords = std::vector<std::string>;
+  struct Case {
+    const char* raw;
+    TWords words;
+  } cases[] = {
+      {R"(setup.exe TARGETDIR="C:\My App\" /s)", {"setup.exe", R"(TARGETDIR=C:\My App\)", "/s"}},
+      {R"("C:\My Setups\setup.exe" /s)", {R"(C:\My Setups\setup.exe)", "/s"}},
+      {R"(setup.exe "TARGETDIR=C:\My App\")", {"setup.exe", R"(TARGETDIR=C:\My App\)"}},
+      {R"(setup.exe \\server\share\ a\"b)", {"setup.exe", R"(\\server\share\)", R"(a\b)"}},
+      {"setup.exe  \t /s\t-l=x  ", {"setup.exe", "/s", "-l=x"}},
+      {R"(setup.exe "" x)", {"setup.exe", "", "x"}},
+      {R"(setup.exe a"b c"d)", {"setup.exe", "ab cd"}},
+      {R"(setup.exe "unclosed /s)", {"setup.exe", "unclosed /s"}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.raw), c.words) << c.raw;
+}
+
+// The engine's own split: a closing backslash before a quote keeps /s.
+TEST(CommandLine, ParsesTheRawLineWithoutTheProgram) {
+  TCommandLine line = ParseCommandLine(R"("C:\My Setups\setup.exe" TARGETDIR="C:\My App\" /s /k=Key)");
+  EXPECT_TRUE(line.silent);
+  ASSERT_EQ(line.overrides.size(), 1u);
+  EXPECT_EQ(line.overrides[0], (std::pair<std::string, std::string>{"TARGETDIR", R"(C:\My App\)"}));
+  EXPECT_EQ(line.archiveKey, "Key");
+  EXPECT_EQ(line.argumentsText, R"(TARGETDIR="C:\My App\" /s /k=Key)");
+  EXPECT_FALSE(ParseCommandLine("/s").silent);  // the program's own name is no option
+}
+
+// The cached-setup folder and the archive key wait in the run's context for
+// Apply Changes and the media archives.
+TEST(CommandLine, EveryOptionReachesTheRun) {
+  const TEngineContext engine(StartOptionsOf(
+      ParseCommandLine(R"(setup.exe /S /l=C:\Log.TXT /m=C:\Sfx.EXE /p="D:\My Cache\" /k=PassWord NAME=v)")));
+  const TStartOptions& options = engine.options;
+  EXPECT_TRUE(options.silent);
+  EXPECT_TRUE(engine.flags.silent);
+  EXPECT_EQ(options.logPath, "c:\\log.txt");
+  EXPECT_EQ(options.selfExtractorPath, "c:\\sfx.exe");
+  EXPECT_EQ(options.cachedSetupFolder, "d:\\my cache\\");
+  EXPECT_EQ(options.archiveKey, "PassWord");
+  EXPECT_EQ(options.argumentsText, R"(/S /l=C:\Log.TXT /m=C:\Sfx.EXE /p="D:\My Cache\" /k=PassWord NAME=v)");
+  EXPECT_EQ(options.overrides, (std::vector<std::pair<std::string, std::string>>{{"NAME", "v"}}));
 }
 
 }  // namespace

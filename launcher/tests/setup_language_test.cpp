@@ -4,7 +4,7 @@
 
 #include "launcher/language_choice.h"
 #include "launcher/setup_translator.h"
-#include "launcher/tests/fake_text_files.h"
+#include "tests/support/fake_file_system.h"
 #include "script/tests/script_fixture.h"
 
 namespace corvane::test {
@@ -20,7 +20,7 @@ struct TRow {
   std::string key, owner, text;
 };
 
-void PutLanguage(TFakeTextFiles& files, const std::string& language, const std::vector<TRow>& rows) {
+void PutLanguage(test::TFakeFileSystem& files, const std::string& language, const std::vector<TRow>& rows) {
   std::string keys, owners, texts;
   for (const TRow& row : rows) {
     keys += row.key + "\r\n";
@@ -82,11 +82,11 @@ public:
   std::string Trace() const { return runner.Trace(); }
 
   TScriptRunner runner;
-  TFakeTextFiles files;
+  test::TFakeFileSystem files;
   TScriptedPrompt prompt;
   TSetupTranslator translator;
   TSetupLanguageChooser chooser;
-  TSetupInit initialiser;
+  TEngineRunInitialiser initialiser;
 };
 
 TLine NoteLanguage() { return {"Note Language", {}}; }
@@ -106,25 +106,25 @@ TEST(Translations, SetVariableIfAndMessageBoxTakeTheirSlots) {
            Set("C", "untranslated $B$")});
   EXPECT_EQ(run.runner.Value("LANGUAGE"), "German");  // the default language, without a prompt
   EXPECT_EQ(run.runner.Value("A"), "Wert b");
-  ASSERT_EQ(run.runner.host.boxes.size(), 1u) << "the If compared GERMAN with ja";
-  EXPECT_EQ(run.runner.host.boxes[0].caption, "Titel");
-  EXPECT_EQ(run.runner.host.boxes[0].text, "Frage b?");
+  ASSERT_EQ(run.runner.host.messageBox.boxes.size(), 1u) << "the If compared GERMAN with ja";
+  EXPECT_EQ(run.runner.host.messageBox.boxes[0].caption, "Titel");
+  EXPECT_EQ(run.runner.host.messageBox.boxes[0].text, "Frage b?");
   EXPECT_EQ(run.runner.Value("C"), "untranslated b");  // its GUID is not in the key file
 }
 
 TEST(Translations, LanguageWithoutUsableFilesIsDroppedAtTheNextCommand) {
   struct Case {
     const char* language;  // what the script sets
-    void (*spoil)(TFakeTextFiles&);
+    void (*spoil)(test::TFakeFileSystem&);
     const char* failure;
   } cases[] = {
-      {"French", [](TFakeTextFiles&) {}, "cannot read C:\\Temp\\kel1\\translations.French"},
-      {"German", [](TFakeTextFiles& f) { f.Remove(Work("translations.Map")); },
+      {"French", [](test::TFakeFileSystem&) {}, "cannot read C:\\Temp\\kel1\\translations.French"},
+      {"German", [](test::TFakeFileSystem& f) { f.Remove(Work("translations.Map")); },
        "cannot read C:\\Temp\\kel1\\translations.Map"},
-      {"German", [](TFakeTextFiles& f) { f.Remove(Work("Product.mtx")); }, "cannot read C:\\Temp\\kel1\\Product.mtx"},
-      {"German", [](TFakeTextFiles& f) { f.Put(Work("translations.German"), "one\r\n"); },
+      {"German", [](test::TFakeFileSystem& f) { f.Remove(Work("Product.mtx")); }, "cannot read C:\\Temp\\kel1\\Product.mtx"},
+      {"German", [](test::TFakeFileSystem& f) { f.Put(Work("translations.German"), "one\r\n"); },
        "translations of German are not parallel: line counts differ: key file 2, owner file 2, language file 1"},
-      {"..\\kel1\\German", [](TFakeTextFiles&) {}, "the language name \"..\\kel1\\German\" is not a file name"},
+      {"..\\kel1\\German", [](test::TFakeFileSystem&) {}, "the language name \"..\\kel1\\German\" is not a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
@@ -209,7 +209,7 @@ TEST(LanguageChoice, PreselectsTheUsersLanguageThenTheDefault) {
   for (const Case& c : cases) EXPECT_EQ(PreselectedLanguage(c.languages, c.user, c.fallback), c.preselected);
 }
 
-void PutGermanAndFrench(TFakeTextFiles& files) {
+void PutGermanAndFrench(test::TFakeFileSystem& files) {
   PutLanguage(files, "German", {{GuidOfLine(1), "", "Deutsch"}});
   files.Put(Work("translations.French"), "Francais\r\n");
   files.Put(Work("shared.translations.German"), SharedMessages("Setup-Sprache"));
@@ -264,7 +264,7 @@ TEST(LanguageChoice, CancelEndsTheRunBeforeItsFirstCommand) {
   run.Run({NoteLanguage(), {"Terminate with Exit Code", {"5"}}}, Sections(true));
   EXPECT_EQ(run.prompt.shown, 1);
   EXPECT_EQ(run.Trace(), "");
-  EXPECT_TRUE(run.runner.host.boxes.empty());
+  EXPECT_TRUE(run.runner.host.messageBox.boxes.empty());
 }
 
 TEST(LanguageChoice, NothingIsOfferedWithoutTheKeyFileOrALanguageFile) {

@@ -8,6 +8,9 @@
 #include "core/message_table.h"
 #include "core/script_container.h"
 #include "core/tests/mini_pe.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_message_box.h"
+#include "tests/support/fake_system_facts.h"
 
 namespace corvane {
 namespace {
@@ -25,11 +28,6 @@ std::string ScriptWithDialogs() {
   return TScriptContainer(s).Serialize();
 }
 
-struct TBox {
-  std::string caption, text;
-  bool owned;
-};
-
 class TFakeWindows : public TPreparationWindows {
 public:
   explicit TFakeWindows(std::vector<std::string>& log) : log_(log) { log_.push_back("show"); }
@@ -39,6 +37,9 @@ public:
                    std::to_string(position));
   }
   void StepProgress() override { log_.push_back("step"); }
+  TWindowHandle Window() const override { return kPreparationWindow; }
+
+  static constexpr TWindowHandle kPreparationWindow = 77;
 
 private:
   std::vector<std::string>& log_;
@@ -46,53 +47,21 @@ private:
 
 class TFakeHost : public TStartupHost {
 public:
-  std::map<std::string, std::string> files;
-  std::set<std::string> folders;
-  std::vector<std::string> arguments;
+  std::string rawCommandLine = "demo.exe";
   std::optional<TFileVersion> commonControls = TFileVersion{6, 10, 0, 0};
   bool extractionWorks = true;
-  std::vector<TBox> boxes;
   std::vector<std::string> log;
 
-  TFileVersion EngineVersion() override { return {1, 2, 3, 4}; }
   void RestrictToFirstProcessor() override { log.push_back("affinity"); }
-  std::string EnginePath() override { return "C:\\Setups\\demo.exe"; }
-  std::string TemporaryFolder() override { return "C:\\Temp\\"; }
-  std::vector<std::string> Arguments() override { return arguments; }
-  std::string RawCommandLine() override { return "demo.exe"; }
+  std::string RawCommandLine() override { return rawCommandLine; }
   std::optional<TFileVersion> CommonControlsVersion() override { return commonControls; }
   std::unique_ptr<TPreparationWindows> ShowPreparation(const std::string& splash, const TMessageTable&) override {
     log.push_back("splash " + splash);
     return std::make_unique<TFakeWindows>(log);
   }
-  void ShowError(const std::string& caption, const std::string& text, bool owned) override {
-    boxes.push_back({caption, text, owned});
-  }
-  bool FileExists(const std::string& path) override { return files.count(path) > 0; }
-  std::optional<std::string> ReadWholeFile(const std::string& path) override {
-    auto found = files.find(path);
-    return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }
-  TFolderCreation CreateFolder(const std::string& path) override {
-    return folders.insert(path).second ? TFolderCreation::Created : TFolderCreation::AlreadyExists;
-  }
-  void CopyAsNormalFile(const std::string& from, const std::string& to) override {
-    files[to] = files[from];
-    log.push_back("copy " + to);
-  }
   bool ExtractArchive(const std::string& archive, const std::string& destination) override {
     log.push_back("extract " + archive + " to " + destination);
     return extractionWorks;
-  }
-  void DeleteFolderTree(const std::string& folder) override {
-    folders.erase(folder);
-    log.push_back("delete " + folder);
-  }
-
-  void AddCompleteSetup() {
-    files["C:\\Setups\\demo.exe"] = Image() + ScriptWithDialogs();
-    files["C:\\Setups\\demo.res"] = "7z";
-    files["C:\\Setups\\demo.msi"] = "package";
   }
 };
 
@@ -104,16 +73,33 @@ public:
 };
 
 struct TStartupFixture {
+  TStartupFixture() {
+    files.temporaryFolder = "C:\\Temp\\";
+    files.journal = &host.log;
+    facts.enginePath = "C:\\Setups\\demo.exe";
+  }
+  void AddCompleteSetup() {
+    files.files["C:\\Setups\\demo.exe"] = Image() + ScriptWithDialogs();
+    files.files["C:\\Setups\\demo.res"] = "7z";
+    files.files["C:\\Setups\\demo.msi"] = "package";
+  }
+
   TFakeHost host;
+  test::TFakeFileSystem files;
+  test::TFakeSystemFacts facts;
+  test::TFakeMessageBox messageBox;
+  test::TFakeFileSystem::TByPath<std::string> filesAtRun;  // as the script found them
   TMessageTable messages;
   TFakeDialogs dialogs;
   std::vector<std::string> runs;
   int scriptExitCode = 0;
 
   int Run() {
-    TStartupSequence sequence({host, messages, dialogs, [this](const TScriptContainer& c, const TLaunchFacts& f) {
+    TStartupSequence sequence({host, files, facts, messageBox, messages, dialogs,
+                               [this](const TScriptContainer& c, const TLaunchFacts& f) {
                                  runs.push_back(std::to_string(c.CommandCount()) + " commands, package " +
                                                 f.packagePath + ", data " + f.dataFolder);
+                                 filesAtRun = files.files;
                                  return scriptExitCode;
                                }});
     return sequence.Run();
@@ -122,14 +108,14 @@ struct TStartupFixture {
 
 TEST(StartupSequence, CompleteSetupRunsTheScriptAndRemovesTheWorkFolder) {
   TStartupFixture f;
-  f.host.AddCompleteSetup();
-  f.host.folders = {"C:\\Temp\\kel1\\", "C:\\Temp\\kel2\\"};
+  f.AddCompleteSetup();
+  f.files.folders = {"C:\\Temp\\kel1\\", "C:\\Temp\\kel2\\"};
   f.scriptExitCode = 1603;
   EXPECT_EQ(f.Run(), 1603);
   ASSERT_EQ(f.runs.size(), 1u);
   EXPECT_EQ(f.runs[0], "4 commands, package C:\\Temp\\kel3\\demo.msi, data C:\\Setups\\data\\");
-  EXPECT_EQ(f.host.files["C:\\Temp\\kel3\\demo.msi"], "package");
-  EXPECT_TRUE(f.host.boxes.empty());
+  EXPECT_EQ(f.filesAtRun["C:\\Temp\\kel3\\demo.msi"], "package");  // the work folder is gone since
+  EXPECT_TRUE(f.messageBox.boxes.empty());
   // Dialogs in script order, keyed by command index; the disabled one skipped.
   EXPECT_EQ(f.dialogs.loaded, (std::vector<std::string>{"prepare C:\\Temp\\kel3\\", "0 C:\\Temp\\kel3\\Welcome.dfm",
                                                          "3 C:\\Temp\\kel3\\Finish.dfm"}));
@@ -149,38 +135,38 @@ TEST(StartupSequence, CompleteSetupRunsTheScriptAndRemovesTheWorkFolder) {
 TEST(StartupSequence, FailuresEndWithTheirCodesAndMessages) {
   struct Case {
     const char* name;
-    void (*arrange)(TFakeHost&);
+    void (*arrange)(TStartupFixture&);
     int exitCode;
     std::string text;
     bool owned;
     bool workFolderRemoved;
   } cases[] = {
-      {"old common controls", [](TFakeHost& h) { h.commonControls = TFileVersion{4, 71, 0, 0}; },
+      {"old common controls", [](TStartupFixture& f) { f.host.commonControls = TFileVersion{4, 71, 0, 0}; },
        kExitOldCommonControls,
        "Please install the common controls update from Microsoft before attempting to install this product.", false,
        false},
-      {"no container", [](TFakeHost& h) { h.files["C:\\Setups\\demo.exe"] = Image(); }, kExitNoContainer,
+      {"no container", [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image(); }, kExitNoContainer,
        "For internal use only", true, false},
-      {"no setup resource", [](TFakeHost& h) { h.files.erase("C:\\Setups\\demo.res"); }, kExitNoSetupResource,
+      {"no setup resource", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.res"); }, kExitNoSetupResource,
        "Setup resource not found", true, false},
-      {"damaged setup resource", [](TFakeHost& h) { h.extractionWorks = false; }, kExitSetupResourceDamaged,
+      {"damaged setup resource", [](TStartupFixture& f) { f.host.extractionWorks = false; }, kExitSetupResourceDamaged,
        "Setup resource decompression failure", true, false},
-      {"no package", [](TFakeHost& h) { h.files.erase("C:\\Setups\\demo.msi"); }, kExitNoPackage,
+      {"no package", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.msi"); }, kExitNoPackage,
        "Setup database not found", true, false},
-      {"damaged container", [](TFakeHost& h) { h.files["C:\\Setups\\demo.exe"] = Image() + "Set Variable\r\n"; },
+      {"damaged container", [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image() + "Set Variable\r\n"; },
        kExitEscapedError, "Runtime error in install: ", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TStartupFixture f;
-    f.host.AddCompleteSetup();
-    c.arrange(f.host);
+    f.AddCompleteSetup();
+    c.arrange(f);
     EXPECT_EQ(f.Run(), c.exitCode);
     EXPECT_TRUE(f.runs.empty());
-    ASSERT_EQ(f.host.boxes.size(), 1u);
-    EXPECT_EQ(f.host.boxes[0].caption, "Corvane Wizard");
-    EXPECT_EQ(f.host.boxes[0].text.substr(0, c.text.size()), c.text);
-    EXPECT_EQ(f.host.boxes[0].owned, c.owned);
+    ASSERT_EQ(f.messageBox.boxes.size(), 1u);
+    EXPECT_EQ(f.messageBox.boxes[0].caption, "Corvane Wizard");
+    EXPECT_EQ(f.messageBox.boxes[0].text.substr(0, c.text.size()), c.text);
+    EXPECT_EQ(f.messageBox.boxes[0].owner == TFakeWindows::kPreparationWindow, c.owned);
     bool removed = !f.host.log.empty() && f.host.log.back().rfind("delete", 0) == 0;
     EXPECT_EQ(removed, c.workFolderRemoved);
   }
@@ -188,34 +174,34 @@ TEST(StartupSequence, FailuresEndWithTheirCodesAndMessages) {
 
 TEST(StartupSequence, SilentRunShowsNothing) {
   TStartupFixture f;
-  f.host.AddCompleteSetup();
-  f.host.arguments = {"/S"};
-  f.host.files.erase("C:\\Setups\\demo.msi");
+  f.AddCompleteSetup();
+  f.host.rawCommandLine = "demo.exe /S";
+  f.files.files.erase("C:\\Setups\\demo.msi");
   EXPECT_EQ(f.Run(), kExitNoPackage);
-  EXPECT_TRUE(f.host.boxes.empty());
+  EXPECT_TRUE(f.messageBox.boxes.empty());
   for (const std::string& entry : f.host.log) EXPECT_NE(entry, "show");
 }
 
 TEST(StartupSequence, PatchAloneIsEnoughAndIsCopied) {
   TStartupFixture f;
-  f.host.AddCompleteSetup();
-  f.host.files.erase("C:\\Setups\\demo.msi");
-  f.host.files["C:\\Setups\\demo.msp"] = "patch";
+  f.AddCompleteSetup();
+  f.files.files.erase("C:\\Setups\\demo.msi");
+  f.files.files["C:\\Setups\\demo.msp"] = "patch";
   EXPECT_EQ(f.Run(), 0);
-  EXPECT_EQ(f.host.files["C:\\Temp\\kel1\\demo.msp"], "patch");
-  EXPECT_EQ(f.host.files.count("C:\\Temp\\kel1\\demo.msi"), 0u);
+  EXPECT_EQ(f.filesAtRun["C:\\Temp\\kel1\\demo.msp"], "patch");
+  EXPECT_EQ(f.filesAtRun.count("C:\\Temp\\kel1\\demo.msi"), 0u);
 }
 
 TEST(StartupSequence, MessageFileAppendedToTheArchiveLibraryReplacesTheTexts) {
   TStartupFixture f;
-  f.host.AddCompleteSetup();
-  f.host.files.erase("C:\\Setups\\demo.res");
+  f.AddCompleteSetup();
+  f.files.files.erase("C:\\Setups\\demo.res");
   std::string messages;
   for (int line = 1; line <= 115; ++line) messages += (line == 2 ? "Setup-Ressource fehlt" : "x") + std::string("\r\n");
-  f.host.files["C:\\Setups\\kel.dll"] = Image() + messages;
+  f.files.files["C:\\Setups\\kel.dll"] = Image() + messages;
   EXPECT_EQ(f.Run(), kExitNoSetupResource);
-  ASSERT_EQ(f.host.boxes.size(), 1u);
-  EXPECT_EQ(f.host.boxes[0].text, "Setup-Ressource fehlt");
+  ASSERT_EQ(f.messageBox.boxes.size(), 1u);
+  EXPECT_EQ(f.messageBox.boxes[0].text, "Setup-Ressource fehlt");
 }
 
 TEST(StartupSequence, FileNameParts) {

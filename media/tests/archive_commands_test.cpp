@@ -10,12 +10,12 @@
 #include "core/tests/mini_pe.h"
 #include "media/tests/fake_archive_library.h"
 #include "media/tests/fake_media.h"
+#include "tests/support/fake_file_system.h"
 #include "script/tests/script_fixture.h"
 
 namespace corvane {
 namespace {
 
-using test::TFakeFiles;
 using test::TFakeLibrary;
 using test::TFakePrograms;
 using test::TFakeWorkers;
@@ -38,7 +38,7 @@ struct TCommandBed {
 
   TScriptRunner runner;
   TFakeLibrary library;
-  TFakeFiles files;
+  test::TFakeFileSystem files;
   TFakeWorkers workers;
   TFakePrograms programs;
   TArchiveCommandServices services{library, files, workers, programs};
@@ -203,7 +203,7 @@ TLine RunLight(std::string script, std::string result, std::string arguments = "
 
 struct TLightModeBed : TCommandBed {
   explicit TLightModeBed(bool threaded = false) : TCommandBed(threaded) {
-    runner.host.enginePath = kEngine;
+    runner.host.system.enginePath = kEngine;
     files.files[kEngine] = EngineFile();
     files.files["C:\\Users\\me\\kel1\\kel.dll"] = "KEL";
     files.files["C:\\light\\sub.exe"] = "CONTAINER";
@@ -213,7 +213,7 @@ struct TLightModeBed : TCommandBed {
 class LightModeTest : public ::testing::Test, public TLightModeBed {};
 
 TEST_F(LightModeTest, RunsTheEngineImageWithTheScriptAndPutsEverythingBack) {
-  std::map<std::string, std::string> whileRunning;
+  test::TFakeFileSystem::TByPath<std::string> whileRunning;
   programs.whileRunning = [&] { whileRunning = files.files; };
   programs.exitCode = 1603;
   runner.Run({test::Set("DIR", "C:\\\\light"), RunLight("$DIR$\\\\sub.exe", "code", "/s X=1", "-1")});

@@ -5,17 +5,17 @@
 
 #include "media/tests/fake_archive_library.h"
 #include "media/tests/fake_media.h"
+#include "tests/support/fake_file_system.h"
 
 namespace corvane {
 namespace {
 
-using test::TFakeFiles;
 using test::TFakeLibrary;
 
-using TFileMap = std::map<std::string, std::string>;
+using TFileMap = test::TFakeFileSystem::TByPath<std::string>;
 
 TEST(MoveFolderTreeTest, MovesEveryFileReplacingTargetsAndRemovesTheSource) {
-  TFakeFiles files;
+  test::TFakeFileSystem files;
   files.files = {{"C:\\Temp\\B\\a.txt", "a"}, {"C:\\Temp\\B\\x\\y\\b.txt", "b"}, {"C:\\Data\\B\\a.txt", "old"},
                  {"C:\\Temp\\other.txt", "o"}};
   ASSERT_TRUE(MoveFolderTree(files, "C:\\Temp\\B", "C:\\Data\\B\\"));
@@ -66,7 +66,7 @@ protected:
   }
 
   TMediaArchive archive;
-  TFakeFiles files;
+  test::TFakeFileSystem files;
   TFakeLibrary library;
   TExtractionRequest request;
   std::string error;
@@ -110,7 +110,7 @@ TEST_F(ExtractMediaTest, FailsWhenExtractionOrAMoveFails) {
 }
 
 TEST(DirectExtractMediaTest, MakesTheDestinationAndReportsTheResult) {
-  TFakeFiles files;
+  test::TFakeFileSystem files;
   TFakeLibrary library;
   library.entries = test::EntriesNamed({"a.txt"});
   int applicationWakes = 0;

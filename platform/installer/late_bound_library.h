@@ -1,12 +1,11 @@
-// A system library bound by name on first use, so the engine starts where
-// the library is absent and can use it once something installed it.
+// The installer's system library, bound by name on first use, so the engine
+// starts where the library is absent and can use it once something installed
+// it. Missing pieces are errors the installer commands report.
 #pragma once
 
-#include <windows.h>
-
-#include <mutex>
 #include <string>
-#include <unordered_map>
+
+#include "platform/system_library.h"
 
 namespace corvane {
 
@@ -14,9 +13,6 @@ class TLateBoundLibrary {
 public:
   // fileName: a library of the system folder, e.g. "msi.dll".
   explicit TLateBoundLibrary(std::string fileName);
-  ~TLateBoundLibrary();
-  TLateBoundLibrary(const TLateBoundLibrary&) = delete;
-  TLateBoundLibrary& operator=(const TLateBoundLibrary&) = delete;
 
   // The function's address, looked up once. Throws TInstallerBindError when
   // the library cannot be loaded (tried again on the next call) or lacks the
@@ -29,16 +25,8 @@ public:
   }
 
 private:
-  HMODULE Module();  // called under mutex_
-
   const std::string fileName_;
-  std::mutex mutex_;
-  HMODULE module_ = nullptr;
-  std::unordered_map<std::string, void*> addresses_;
+  TSystemLibrary library_;
 };
-
-// The system folder's full path of a library: never a bare name, which the
-// loader would also look for beside the setup, where a planted copy may wait.
-std::string SystemLibraryPath(const std::string& fileName);
 
 }  // namespace corvane

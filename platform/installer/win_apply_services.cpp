@@ -9,6 +9,7 @@
 
 #include "platform/win_handles.h"
 
+
 namespace corvane {
 namespace {
 
@@ -19,7 +20,7 @@ constexpr DWORD kSystemMessageLength = 10241;
 class TProcessUser {
 public:
   TProcessUser() {
-    TTokenHandle token;
+    TKernelHandle token;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Out())) return;
     DWORD size = 0;
     GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
@@ -56,23 +57,10 @@ private:
   bool valid_ = false;
 };
 
-class TFile {
-public:
-  explicit TFile(HANDLE handle) : handle_(handle) {}
-  ~TFile() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  TFile(const TFile&) = delete;
-  TFile& operator=(const TFile&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool Write(const void* data, std::size_t size) {
-    DWORD written = 0;
-    return ::WriteFile(handle_, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
-  }
-
-private:
-  HANDLE handle_;
-};
+bool WriteAll(HANDLE file, const void* data, std::size_t size) {
+  DWORD written = 0;
+  return ::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+}
 
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
@@ -80,11 +68,6 @@ std::wstring Wide(const std::string& text) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
-}
-
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Frees what the shell allocated for an item list.
@@ -97,16 +80,12 @@ struct TItemListFree {
 std::string TWinInstallerSystem::TemporaryFolder() { return files_.TemporaryFolder(); }
 
 std::optional<std::string> TWinInstallerSystem::ShortPath(const std::string& path) {
-  const DWORD length = GetShortPathNameA(path.c_str(), nullptr, 0);
-  if (length == 0) return std::nullopt;
-  std::string shortPath(length, '\0');
-  const DWORD written = GetShortPathNameA(path.c_str(), shortPath.data(), length);
-  if (written == 0 || written >= length) return std::nullopt;
-  shortPath.resize(written);
+  std::string shortPath = files_.ShortPath(path);
+  if (shortPath.empty()) return std::nullopt;
   return shortPath;
 }
 
-bool TWinInstallerSystem::FolderExists(const std::string& folder) { return IsFolder(folder); }
+bool TWinInstallerSystem::FolderExists(const std::string& folder) { return files_.FolderExists(folder); }
 
 bool TWinInstallerSystem::CreateFolders(const std::string& folder) { return files_.CreateFolders(folder); }
 
@@ -114,10 +93,10 @@ unsigned TWinInstallerSystem::CreatePrivateFile(const std::string& path, std::st
   const TProcessUser user;
   TUserOnlySecurity security(user.Sid());
   if (!security.Valid()) return GetLastError() != 0 ? GetLastError() : ERROR_ACCESS_DENIED;
-  TFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr));
+  TKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return GetLastError();
-  if (!file.Write(content.data(), content.size())) {
+  if (!WriteAll(file.Get(), content.data(), content.size())) {
     const DWORD error = GetLastError();
     return error != 0 ? error : ERROR_WRITE_FAULT;
   }
@@ -127,10 +106,10 @@ unsigned TWinInstallerSystem::CreatePrivateFile(const std::string& path, std::st
 void TWinInstallerSystem::RemoveFile(const std::string& path) { files_.RemoveFile(path); }
 
 void TWinInstallerSystem::WriteLogHeader(const std::string& path, const std::string& text) {
-  TFile file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr));
+  TKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   const std::wstring wide = Wide(text);
-  if (file.Valid()) file.Write(wide.data(), wide.size() * sizeof(wchar_t));
+  if (file.Valid()) WriteAll(file.Get(), wide.data(), wide.size() * sizeof(wchar_t));
 }
 
 std::string TWinInstallerSystem::CurrentUserName() {
@@ -188,7 +167,7 @@ std::optional<std::string> TWinSourceFolderPrompt::Browse(TWindowHandle owner, c
 }
 
 bool TWinRegistrationSystem::Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return files_.FileExists(path) || files_.FolderExists(path);
 }
 
 void TWinRegistrationSystem::CreateFolders(const std::string& folder) { files_.CreateFolders(folder); }
@@ -196,12 +175,12 @@ void TWinRegistrationSystem::CreateFolders(const std::string& folder) { files_.C
 void TWinRegistrationSystem::RemoveEmptyFolder(const std::string& folder) { RemoveDirectoryA(folder.c_str()); }
 
 void TWinRegistrationSystem::CopyOver(const std::string& from, const std::string& to) {
-  SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+  files_.ClearAttributes(to);
   files_.Copy(from, to);
 }
 
 void TWinRegistrationSystem::WriteFile(const std::string& path, const std::string& content) {
-  files_.Write(path, {content});
+  files_.WriteFile(path, {content});
 }
 
 void TWinRegistrationSystem::RemoveFile(const std::string& path) { files_.RemoveFile(path); }
@@ -209,7 +188,7 @@ void TWinRegistrationSystem::RemoveFile(const std::string& path) { files_.Remove
 void TWinRegistrationSystem::DeleteFolderTree(const std::string& folder) { files_.DeleteFolderTree(folder); }
 
 bool TWinRegistrationSystem::MoveFolder(const std::string& from, const std::string& to) {
-  return MoveFileA(from.c_str(), to.c_str()) != 0;
+  return files_.Move(from, to);
 }
 
 void TWinRegistrationSystem::DeleteAtRestart(const std::string& path) {
@@ -217,17 +196,9 @@ void TWinRegistrationSystem::DeleteAtRestart(const std::string& path) {
 }
 
 void TWinRegistrationSystem::WriteRegistryString(const TRegistryString& value) {
-  TRegistryKey key;
-  if (RegCreateKeyExA(RootKeyOf(value.root), value.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(),
-                      nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  RegSetValueExA(key.Get(), value.name.empty() ? nullptr : value.name.c_str(), 0, REG_SZ,
-                 reinterpret_cast<const BYTE*>(value.value.c_str()), static_cast<DWORD>(value.value.size() + 1));
+  registry_.Write({value.root, value.key}, value.name, TRegistryValue::String(value.value));
 }
 
-void TWinRegistrationSystem::DeleteRegistryKey(const TRegistryKeyPath& key) {
-  RegDeleteKeyA(RootKeyOf(key.root), key.key.c_str());
-}
+void TWinRegistrationSystem::DeleteRegistryKey(const TUnregisteredKey& key) { registry_.DeleteKey({key.root, key.key}); }
 
 }  // namespace corvane

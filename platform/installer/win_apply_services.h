@@ -4,12 +4,14 @@
 #pragma once
 
 #include "installer/apply_changes.h"
-#include "platform/media/windows_media_files.h"
+#include "core/file_system.h"
+#include "core/registry.h"
 
 namespace corvane {
 
 class TWinInstallerSystem final : public TInstallerSystem {
 public:
+  explicit TWinInstallerSystem(TFileSystem& files) : files_(files) {}
   std::string TemporaryFolder() override;
   std::optional<std::string> ShortPath(const std::string& path) override;
   bool FolderExists(const std::string& folder) override;
@@ -25,7 +27,7 @@ public:
   void SetCurrentFolder(const std::string& folder) override;
 
 private:
-  TWindowsMediaFiles files_;
+  TFileSystem& files_;
 };
 
 class TWinInstallerMessageBoxes final : public TInstallerMessageBoxes {
@@ -41,6 +43,7 @@ public:
 
 class TWinRegistrationSystem final : public TRegistrationSystem {
 public:
+  TWinRegistrationSystem(TFileSystem& files, TRegistry& registry) : files_(files), registry_(registry) {}
   bool Exists(const std::string& path) override;
   void CreateFolders(const std::string& folder) override;
   void RemoveEmptyFolder(const std::string& folder) override;
@@ -51,10 +54,11 @@ public:
   bool MoveFolder(const std::string& from, const std::string& to) override;
   void DeleteAtRestart(const std::string& path) override;
   void WriteRegistryString(const TRegistryString& value) override;
-  void DeleteRegistryKey(const TRegistryKeyPath& key) override;
+  void DeleteRegistryKey(const TUnregisteredKey& key) override;
 
 private:
-  TWindowsMediaFiles files_;
+  TFileSystem& files_;
+  TRegistry& registry_;
 };
 
 }  // namespace corvane

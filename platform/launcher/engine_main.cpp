@@ -6,6 +6,7 @@
 #include "launcher/startup_sequence.h"
 #include "platform/launcher/engine_run.h"
 #include "platform/launcher/win_startup_host.h"
+#include "platform/system/windows_system.h"
 #include "platform/media/codec_deployment_host.h"
 #include "platform/system_library.h"
 
@@ -15,11 +16,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   corvane::TMessageTable messages;
   corvane::TWinStartupHost host(corvane::ExtractSetupResource);
+  corvane::TWindowsSystem system;
   corvane::TNoDialogPool dialogs;
-  corvane::TStartupSequence sequence({host, messages, dialogs,
+  corvane::TStartupSequence sequence({host, system.files, system.facts, system.messageBox, messages, dialogs,
                                       [&](const corvane::TScriptContainer& container,
                                           const corvane::TLaunchFacts& facts) {
-                                        return corvane::RunScript(container, facts, messages);
+                                        return corvane::RunScript(container, facts, messages, system);
                                       }});
   return sequence.Run();
 }

@@ -5,6 +5,7 @@
 
 #include "launcher/launch_facts.h"
 #include "launcher/startup_sequence.h"
+#include "platform/system/windows_system.h"
 
 namespace corvane {
 
@@ -12,7 +13,8 @@ class TMessageTable;
 class TScriptContainer;
 
 // Validates and runs the script; returns the exit code it set.
-int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages);
+int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages,
+              TWindowsSystem& system);
 
 // The setup resource into the work folder: every item, with its folders,
 // replacing what is there.

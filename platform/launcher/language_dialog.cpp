@@ -2,34 +2,26 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <stdexcept>
 
 #include "launcher/language_codes.h"
+#include "platform/ui/window_kit.h"
 
 namespace corvane {
 namespace {
-
 
 constexpr int kClientWidth = 241, kClientHeight = 127;
 constexpr int kLangComboId = 101;
 constexpr int kComboDropHeight = 200;  // the list that drops down below the combo
 constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-struct TGdiDeleter {
-  void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-struct TIconDeleter {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-
 // What the dialog procedure works with, from WM_INITDIALOG to EndDialog.
 struct TLanguageDialogState {
   const std::vector<std::string>& languages;
   std::size_t preselected;
   const TMessageTable& messages;
-  std::unique_ptr<std::remove_pointer_t<HFONT>, TGdiDeleter> font;
-  std::unique_ptr<std::remove_pointer_t<HICON>, TIconDeleter> picture;
+  TGdiHandle font;
+  TIconHandle picture;
   std::optional<std::size_t> choice;
 };
 
@@ -42,52 +34,29 @@ struct alignas(DWORD) TEmptyDialogTemplate {
   WORD title = 0;
 };
 
-HFONT CreateTahoma8() {
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-}
-
-HWND AddControl(HWND dialog, HFONT font, const char* windowClass, const std::string& text, DWORD style, int id, int x,
-                int y, int width, int height) {
-  HWND control = CreateWindowExA(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                 dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleA(nullptr), nullptr);
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return control;
-}
-
-void CentreOnScreen(HWND dialog) {
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kDialogStyle, FALSE, WS_EX_DLGMODALFRAME);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
-}
-
 void BuildDialog(HWND dialog, TLanguageDialogState& state) {
   const TMessageTable& messages = state.messages;
   SetWindowTextA(dialog, messages.Text(TMessage::SelectLanguageCaption).c_str());
-  CentreOnScreen(dialog);
-  state.font.reset(CreateTahoma8());
-  HFONT font = state.font.get();
+  CentreOnScreen(dialog, kClientWidth, kClientHeight);
+  state.font = CreateDialogFont();
+  const auto font = static_cast<HFONT>(state.font.Get());
 
-  HWND picture = AddControl(dialog, font, "STATIC", "", SS_ICON, -1, 16, 16, 24, 24);
-  state.picture.reset(static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_QUESTION), IMAGE_ICON, 24, 24, 0)));
-  SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(state.picture.get()), 0);
-  AddControl(dialog, font, "STATIC", messages.Text(TMessage::SelectLanguagePrompt), SS_LEFT, -1, 56, 16, 169, 33);  // Label1
-  HWND combo = AddControl(dialog, font, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLangComboId, 56,
-                          56, 169, kComboDropHeight);  // LangCombo
+  HWND picture = AddControl(dialog, font, "STATIC", "", SS_ICON, -1, {16, 16, 40, 40});
+  const int iconSize = Scaled(24);
+  state.picture.Reset(
+      static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_QUESTION), IMAGE_ICON, iconSize, iconSize, 0)));
+  SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(state.picture.Get()), 0);
+  AddControl(dialog, font, "STATIC", messages.Text(TMessage::SelectLanguagePrompt), SS_LEFT, -1, {56, 16, 225, 49});  // Label1
+  HWND combo = AddControl(dialog, font, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLangComboId,
+                          {56, 56, 225, 56 + kComboDropHeight});  // LangCombo
   for (const std::string& language : state.languages) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
   }
   SendMessageA(combo, CB_SETCURSEL, state.preselected, 0);
-  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 72, 88, 75,
-             25);  // BitBtn1
-  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Cancel), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 152, 88, 75,
-             25);  // BitBtn2
+  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
+             {72, 88, 147, 113});  // BitBtn1
+  AddControl(dialog, font, "BUTTON", messages.Text(TMessage::Cancel), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
+             {152, 88, 227, 113});  // BitBtn2
   SetFocus(combo);
   SetForegroundWindow(dialog);
 }
@@ -127,7 +96,7 @@ std::optional<std::size_t> TWinLanguagePrompt::Choose(const std::vector<std::str
   TEmptyDialogTemplate layout{};
   layout.dialog.style = kDialogStyle;
   layout.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
-  TLanguageDialogState state{languages, preselected, messages, nullptr, nullptr, std::nullopt};
+  TLanguageDialogState state{languages, preselected, messages, {}, {}, std::nullopt};
   const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, nullptr,
                                                  LanguageDialogProc, reinterpret_cast<LPARAM>(&state));
   if (result == -1 || result == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace corvane {
 namespace {
@@ -75,12 +76,6 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
-template <typename TFunction>
-void Bind(HMODULE module, const char* name, TFunction& function, std::string& missing) {
-  function = reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  if (!function && missing.empty()) missing = name;
-}
-
 using TLocaleFormat = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR, int);
 
 std::string LocaleText(TLocaleFormat format, DWORD flags, const SYSTEMTIME& time) {
@@ -124,23 +119,22 @@ std::wstring ProgramFolder() {
 
 TKelArchiveLibrary::TKelArchiveLibrary() : TKelArchiveLibrary(ProgramFolder() + L"kel.dll") {}
 
-TKelArchiveLibrary::TKelArchiveLibrary(const std::wstring& path) {
-  module_ = LoadLibraryExW(path.c_str(), nullptr, 0);
-  if (!module_) {
+TKelArchiveLibrary::TKelArchiveLibrary(const std::wstring& path) : library_(path) {
+  if (!library_.Load()) {
     unusable_ = "The archive library " + Narrow(path) + " could not be loaded (error " +
-                std::to_string(GetLastError()) + ")";
+                std::to_string(library_.LoadError()) + ")";
     return;
   }
   std::string missing;
-  Bind(module_, "OpenListArchive", openListArchive_, missing);
-  Bind(module_, "CloseListArchive", closeListArchive_, missing);
-  Bind(module_, "ExtractArchive", extractArchive_, missing);
-  Bind(module_, "GetLastArchiveError", getLastArchiveError_, missing);
+  const auto bind = [&](const char* name, auto& function) {
+    function = library_.Bind<std::remove_reference_t<decltype(function)>>(name);
+    if (!function && missing.empty()) missing = name;
+  };
+  bind("OpenListArchive", openListArchive_);
+  bind("CloseListArchive", closeListArchive_);
+  bind("ExtractArchive", extractArchive_);
+  bind("GetLastArchiveError", getLastArchiveError_);
   if (!missing.empty()) unusable_ = "The archive library " + Narrow(path) + " lacks the function " + missing;
-}
-
-TKelArchiveLibrary::~TKelArchiveLibrary() {
-  if (module_) FreeLibrary(module_);
 }
 
 void TKelArchiveLibrary::EnsureUsable() const {

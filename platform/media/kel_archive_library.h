@@ -10,6 +10,7 @@
 
 #include "kel/kel_api.h"
 #include "media/archive_library.h"
+#include "platform/system_library.h"
 
 namespace corvane {
 
@@ -17,7 +18,6 @@ class TKelArchiveLibrary final : public TArchiveLibrary {
 public:
   TKelArchiveLibrary();
   explicit TKelArchiveLibrary(const std::wstring& path);
-  ~TKelArchiveLibrary() override;
   TKelArchiveLibrary(const TKelArchiveLibrary&) = delete;
   TKelArchiveLibrary& operator=(const TKelArchiveLibrary&) = delete;
 
@@ -32,7 +32,7 @@ private:
   // Throws the reason when the library is not usable.
   void EnsureUsable() const;
 
-  HMODULE module_ = nullptr;
+  TSystemLibrary library_;
   decltype(&::OpenListArchive) openListArchive_ = nullptr;
   decltype(&::CloseListArchive) closeListArchive_ = nullptr;
   decltype(&::ExtractArchive) extractArchive_ = nullptr;

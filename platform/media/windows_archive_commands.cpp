@@ -2,6 +2,9 @@
 
 namespace corvane {
 
-TWindowsArchiveCommands::TWindowsArchiveCommands(TCommandTable& table) { RegisterArchiveCommands(table, services_); }
+TWindowsArchiveCommands::TWindowsArchiveCommands(TCommandTable& table, TFileSystem& files)
+    : services_{library_, files, workers_, programs_} {
+  RegisterArchiveCommands(table, services_);
+}
 
 }  // namespace corvane

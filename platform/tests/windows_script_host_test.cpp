@@ -2,6 +2,7 @@
 // asks for none) and the restart request always goes to the test's own
 // requester.
 #include "platform/windows_script_host.h"
+#include "platform/system/windows_system.h"
 
 #include <windows.h>
 
@@ -17,13 +18,11 @@
 #include "script/engine_context.h"
 #include "script/interpreter.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/tests/fake_setup_system.h"
 
 namespace corvane {
 namespace {
-
-constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 std::optional<std::string> ReadRunValue(HKEY root, const std::string& name) {
   DWORD size = 0;
@@ -41,18 +40,19 @@ std::optional<std::string> ReadRunValue(HKEY root, const std::string& name) {
 void DeleteRunValue(HKEY root, const std::string& name) { RegDeleteKeyValueA(root, kRunKey, name.c_str()); }
 
 TEST(WindowsScriptHost, WritesTheResumeEntryUnderTheRunKey) {
-  TWindowsScriptHost host([] { FAIL() << "restart requested"; });
-  ASSERT_TRUE(host.WriteRunValue(TRegistryRoot::CurrentUser, "CVTEST01", "C:\\Setups\\setup.exe /s A=\"b c\""));
+  TWindowsRegistry registry;
+  ASSERT_TRUE(registry.Write({TRegistryRoot::CurrentUser, kRunKey}, "CVTEST01",
+                             TRegistryValue::String("C:\\Setups\\setup.exe /s A=\"b c\"")));
   EXPECT_EQ(ReadRunValue(HKEY_CURRENT_USER, "CVTEST01"), "C:\\Setups\\setup.exe /s A=\"b c\"");
   DeleteRunValue(HKEY_CURRENT_USER, "CVTEST01");
   EXPECT_EQ(ReadRunValue(HKEY_CURRENT_USER, "CVTEST01"), std::nullopt);
 }
 
 TEST(WindowsScriptHost, LocaleDateTimeAndEnginePath) {
-  TWindowsScriptHost host([] { FAIL() << "restart requested"; });
-  EXPECT_FALSE(host.CurrentDate().empty());
-  EXPECT_NE(host.CurrentTime().find(':'), std::string::npos) << host.CurrentTime();
-  const std::string path = host.EnginePath();
+  TWindowsSystemFacts facts;
+  EXPECT_FALSE(facts.CurrentDate().empty());
+  EXPECT_NE(facts.CurrentTime().find(':'), std::string::npos) << facts.CurrentTime();
+  const std::string path = facts.EnginePath();
   EXPECT_NE(path.find("script_host_test.exe"), std::string::npos) << path;
   EXPECT_EQ(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES, true) << path;
 }
@@ -76,15 +76,15 @@ TEST(WindowsScriptHost, HandlesQueuedWindowMessages) {
   ASSERT_NE(window, nullptr);
   int handled = 0;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handled));
-  TWindowsScriptHost host([] { FAIL() << "restart requested"; });
+  TWindowsMessageLoop loop([] { FAIL() << "restart requested"; });
 
   PostMessageA(window, WM_APP, 0, 0);
   PostMessageA(window, WM_APP, 0, 0);
-  host.HandlePendingMessages();
+  loop.HandlePendingMessages();
   EXPECT_EQ(handled, 2);
-  host.HandlePendingMessages();  // nothing queued: returns at once
+  loop.HandlePendingMessages();  // nothing queued: returns at once
   PostMessageA(window, WM_APP, 0, 0);
-  host.HandleOneMessage();
+  loop.HandleOneMessage();
   EXPECT_EQ(handled, 3);
   DestroyWindow(window);
 }
@@ -115,11 +115,13 @@ protected:
 
   TEngineContext engine{TStartOptions{.silent = true, .argumentsText = "/s"}};
   int restarts = 0;
-  TWindowsScriptHost host{[this] { ++restarts; }};
+  TWindowsMessageLoop loop{[this] { ++restarts; }};
+  TWindowsSystem system;
+  TScriptHost host{loop, system.messageBox, system.registry, system.facts};
   TCommandTable commands;
-  test::TFakeSetupSystem system;
+  test::TFakeSetupSystem setupSystem;
   test::TFakeProductStart product;
-  TSetupInit initialiser{{.system = system, .product = product}};
+  TEngineRunInitialiser initialiser{{.system = setupSystem, .product = product}};
 };
 
 TEST_F(SilentRun, ShowsNoMessageBoxesAndWaitsForWorkers) {
@@ -145,7 +147,7 @@ TEST_F(SilentRun, RebootAndResumeWritesTheEntryAndRequestsARestart) {
   Add(sections, "Terminate with Exit Code", {"7"});
   EXPECT_EQ(Run(std::move(sections)), 0);
   EXPECT_EQ(restarts, 1);
-  EXPECT_EQ(ReadRunValue(HKEY_CURRENT_USER, "C0FFEE42"), host.EnginePath() + " /s");
+  EXPECT_EQ(ReadRunValue(HKEY_CURRENT_USER, "C0FFEE42"), system.facts.EnginePath() + " /s");
   DeleteRunValue(HKEY_CURRENT_USER, "C0FFEE42");
 }
 

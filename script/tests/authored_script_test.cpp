@@ -89,7 +89,7 @@ TEST(AuthoredScript, UndefinedVariableStopsTheRunAtItsLine) {
 )");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.runner.Value("A"), "1");
-  EXPECT_TRUE(run.runner.host.boxes.empty());  // silent: reported nowhere
+  EXPECT_TRUE(run.runner.host.messageBox.boxes.empty());  // silent: reported nowhere
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "script/control_flow.h"
 #include "script/dialog_display.h"
 #include "script/tests/script_fixture.h"
+#include "script/validation/validator.h"
 
 namespace corvane::test {
 namespace {
@@ -122,6 +123,50 @@ TEST(FlowErrors, SearchesPastTheLastCommandEndTheRun) {
   }
 }
 
+class TScriptCheck : public TScriptValidator {
+public:
+  bool Validate(const TScriptContainer& container) override { return ValidateScript(container).Ok(); }
+};
+
+// Scripts the validator lets through although a block is out of place: the
+// run reports the stray line, or runs on where the flow stays sound.
+TEST(FlowErrors, StrayElseAndEndPassValidationAndFailWhereTheRunMeetsThem) {
+  constexpr const char* kElseWithoutIf = "ELSE statement without matching IF";
+  struct Case {
+    const char* title;
+    std::vector<TLine> script;
+    std::size_t line;  // 0: no error
+    const char* message;
+    const char* trace;
+  } cases[] = {
+      {"else at top level", {kYes, Trace("a"), Else(), Trace("b")}, 3, kElseWithoutIf, "a"},
+      {"else after the block closed",
+       {kYes, If("YES", "0", "1"), Trace("a"), End(), Else(), Trace("b")}, 5, kElseWithoutIf, "a"},
+      {"else inside a disabled if", {Disabled(If("YES", "0", "1")), Else(), Disabled(End())}, 2, kElseWithoutIf, ""},
+      {"false else if at top level", {kNo, ElseIf("NO", "0", "1"), Trace("a")}, 2, "ran past the last command", ""},
+      {"true else if at top level", {kYes, ElseIf("YES", "0", "1"), Trace("a")}, 0, "", "a"},
+      {"end before its if, false", {kNo, End(), If("NO", "0", "1"), Trace("a")}, 3, "ran past the last command", ""},
+      {"end before its if, true", {kYes, End(), If("YES", "0", "1"), Trace("a")}, 0, "", "a"},
+      // The stray End leaves no block open, so this Else is the If's own.
+      {"end before an if with an else",
+       {kNo, End(), If("NO", "0", "1"), Trace("a"), Else(), Trace("b")}, 0, "", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TScriptRunner runner;
+    TScriptCheck check;
+    runner.validator = &check;
+    runner.Run(c.script);
+    if (c.line == 0) {
+      EXPECT_EQ(runner.ErrorShown(), "");
+    } else {
+      EXPECT_EQ(runner.ErrorShown().substr(0, RuntimeError(c.line, "").size()), RuntimeError(c.line, ""));
+      EXPECT_NE(runner.ErrorShown().find(c.message), std::string::npos) << runner.ErrorShown();
+    }
+    EXPECT_EQ(runner.Trace(), c.trace);
+  }
+}
+
 TEST(FlowErrors, IfOnAnUndefinedVariableReportsTheLine) {
   TScriptRunner runner;
   runner.Run({Trace("a"), If("$NEVER$", "0", "1"), Trace("b"), End(), Trace("c")});
@@ -181,6 +226,21 @@ TEST(WizardLoop, StepsByTheDirectionOfEachDisplay) {
     EXPECT_EQ(dialogs.shown, c.shown) << c.title;
     EXPECT_EQ(runner.Trace(), "<>") << c.title;  // the loop's End runs, then what follows
   }
+}
+
+// A disabled End ends the region the validator checks; the loop itself
+// steps over the command behind it to the enabled End.
+TEST(WizardLoop, CommandBehindADisabledEndPassesValidationAndIsSteppedOver) {
+  TScriptRunner runner;
+  TScriptCheck check;
+  runner.validator = &check;
+  TScriptedDialogs dialogs({kDisplayNext});
+  RegisterDisplayDialog(runner.commands, dialogs);
+  const TLine page = {"Display Dialog", {"A", "WIZARD", "TRUE", ""}};
+  runner.Run({Trace("<"), {"Wizard Loop", {}}, page, Disabled(End()), Trace("x"), End(), Trace(">")});
+  EXPECT_EQ(runner.ErrorShown(), "");
+  EXPECT_EQ(dialogs.shown, "A");
+  EXPECT_EQ(runner.Trace(), "<>");
 }
 
 TEST(WizardLoop, DisplayOutsideALoopLeavesTheFlowAlone) {

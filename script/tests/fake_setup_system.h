@@ -1,70 +1,39 @@
-// A machine for the run's start: files and registry values are what a test
-// puts there; registry deletions are recorded.
+// The run's start with fakes of the machine and of the product-instance logic.
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/script_container.h"
 #include "core/text_rules.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/setup_system.h"
+#include "tests/support/fake_case_mapping.h"
+#include "tests/support/fake_file_system.h"
+#include "tests/support/fake_registry.h"
+#include "tests/support/fake_shell_folders.h"
+#include "tests/support/fake_system_facts.h"
 
 namespace corvane::test {
 
 // The work folder's package in the tests' runs.
 inline constexpr const char* kTestPackagePath = "C:\\Users\\me\\kel1\\setup.msi";
 
-class TFakeSetupSystem : public TSetupSystem {
-public:
-  struct TRunValue {
-    TRegistryRoot root;
-    std::string name;
-    bool operator==(const TRunValue&) const = default;
-  };
+// The machine a run starts on; the run's package is in the work folder
+// unless a test removes it.
+struct TFakeSetupSystem {
+  TFakeSetupSystem() {
+    files.files[kTestPackagePath] = "";
+    files.temporaryFolder = "C:\\Users\\me\\Temp\\";
+  }
+  operator TSetupSystem() { return {files, registry, shellFolders, facts, letterCase}; }
 
-  std::string TemporaryFolder() override { return temporaryFolder; }
-  std::string EngineVersion() override { return version; }
-  bool IsNtFamily() override { return ntFamily; }
-  bool IsAdministrator() override { return administrator; }
-  std::string ShellFolder(TShellFolder folder) override {
-    const auto found = shellFolders.find(folder);
-    return found == shellFolders.end() ? std::string() : found->second;
-  }
-  std::optional<std::string> ReadRegistryString(TRegistryRoot root, const std::string& key,
-                                                const std::string& value) override {
-    const auto found = registry.find({root, key, value});
-    return found == registry.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }
-  void DeleteRunValue(TRegistryRoot root, const std::string& name) override { runValuesDeleted.push_back({root, name}); }
-  bool FileExists(const std::string& path) override { return files.contains(path); }
-  std::optional<std::string> ReadTextFile(const std::string& path) override {
-    const auto found = files.find(path);
-    return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }
-  std::string LowerCase(std::string_view text) override { return corvane::LowerCase(text); }
-  std::string NewGuid() override { return "{NEW-GUID-" + std::to_string(++guidsMade) + "}"; }
-
-  std::string temporaryFolder = "C:\\Users\\me\\Temp\\";
-  std::string version = "1.2.3.4";
-  bool ntFamily = true;
-  bool administrator = false;
-  std::map<TShellFolder, std::string> shellFolders = {
-      {TShellFolder::Desktop, "C:\\Users\\me\\Desktop"},
-      {TShellFolder::CommonDesktop, "C:\\Users\\Public\\Desktop"},
-      {TShellFolder::ProgramFiles, "C:\\Program Files"},
-      {TShellFolder::CommonProgramFiles, "C:\\Program Files\\Common Files"},
-      {TShellFolder::Documents, "C:\\Users\\me\\Documents"},
-  };
-  std::map<std::tuple<TRegistryRoot, std::string, std::string>, std::string> registry;
-  // Path -> content; the run's package is there unless a test removes it.
-  std::map<std::string, std::string> files = {{kTestPackagePath, ""}};
-  std::vector<TRunValue> runValuesDeleted;
-  int guidsMade = 0;
+  TFakeFileSystem files;
+  TFakeRegistry registry;
+  TFakeShellFolders shellFolders;
+  TFakeSystemFacts facts;
+  TFakeCaseMapping letterCase;
 };
 
 // Stands in for the product-instance logic: PRODUCTCODE and the title from

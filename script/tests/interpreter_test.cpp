@@ -21,23 +21,28 @@ TEST(MessageBoxCommand, StyleIsIconPlusButtonsAndTheAnswerIsAWord) {
   struct Case {
     const char* icon;
     const char* buttons;
-    unsigned style;
-    int answer;
+    TBoxStyle style;
+    TBoxAnswer answer;
     const char* word;
   } cases[] = {
-      {"0", "0", 0x42, 3, "ABORT"}, {"1", "1", 0x20, 1, "OK"},     {"2", "2", 0x31, 2, "CANCEL"},
-      {"3", "3", 0x15, 4, "RETRY"}, {"0", "4", 0x44, 6, "YES"},    {"1", "5", 0x23, 7, "NO"},
-      {"9", "9", 0x00, 5, "IGNORE"}, {"-1", "6", 0x00, 0, ""},
+      {"0", "0", {TBoxIcon::Information, TBoxButtons::AbortRetryIgnore}, TBoxAnswer::Abort, "ABORT"},
+      {"1", "1", {TBoxIcon::Question, TBoxButtons::Ok}, TBoxAnswer::Ok, "OK"},
+      {"2", "2", {TBoxIcon::Warning, TBoxButtons::OkCancel}, TBoxAnswer::Cancel, "CANCEL"},
+      {"3", "3", {TBoxIcon::Error, TBoxButtons::RetryCancel}, TBoxAnswer::Retry, "RETRY"},
+      {"0", "4", {TBoxIcon::Information, TBoxButtons::YesNo}, TBoxAnswer::Yes, "YES"},
+      {"1", "5", {TBoxIcon::Question, TBoxButtons::YesNoCancel}, TBoxAnswer::No, "NO"},
+      {"9", "9", {TBoxIcon::None, TBoxButtons::Ok}, TBoxAnswer::Ignore, "IGNORE"},
+      {"-1", "6", {TBoxIcon::None, TBoxButtons::Ok}, TBoxAnswer::None, ""},
   };
   for (const Case& c : cases) {
     TScriptRunner runner;
-    runner.host.answers = {c.answer};
+    runner.host.messageBox.answers = {c.answer};
     runner.Run({Set("B", "body"), Box(c.icon, c.buttons, "answer")});
-    ASSERT_EQ(runner.host.boxes.size(), 1u);
-    EXPECT_EQ(runner.host.boxes[0].style, c.style) << c.icon << c.buttons;
-    EXPECT_EQ(runner.host.boxes[0].caption, "Caption ");  // no title in an empty container
-    EXPECT_EQ(runner.host.boxes[0].text, "Text body");
-    EXPECT_EQ(runner.host.boxes[0].owner, 0u);
+    ASSERT_EQ(runner.host.messageBox.boxes.size(), 1u);
+    EXPECT_TRUE(runner.host.messageBox.boxes[0].style == c.style) << c.icon << c.buttons;
+    EXPECT_EQ(runner.host.messageBox.boxes[0].caption, "Caption ");  // no title in an empty container
+    EXPECT_EQ(runner.host.messageBox.boxes[0].text, "Text body");
+    EXPECT_EQ(runner.host.messageBox.boxes[0].owner, 0u);
     EXPECT_EQ(runner.Value("ANSWER"), c.word);  // defined under its upper-case name
   }
 }
@@ -45,7 +50,7 @@ TEST(MessageBoxCommand, StyleIsIconPlusButtonsAndTheAnswerIsAWord) {
 TEST(MessageBoxCommand, SilentRunsShowNothingAndLeaveTheResultUndefined) {
   TScriptRunner runner({.silent = true});
   runner.Run({Box("0", "1"), If("ANSWER", "0", "OK"), End(), Trace("after")});
-  EXPECT_TRUE(runner.host.boxes.empty());  // not even the error
+  EXPECT_TRUE(runner.host.messageBox.boxes.empty());  // not even the error
   EXPECT_EQ(runner.Value("ANSWER"), "<undefined>");
   EXPECT_EQ(runner.Trace(), "");  // the If ended the run
 }
@@ -54,7 +59,7 @@ TEST(MessageBoxCommand, NonNumericCodesAreScriptErrors) {
   TScriptRunner runner;
   runner.Run({Box("info", "1")});
   EXPECT_EQ(runner.ErrorShown(), RuntimeError(1, "'info' is not a valid integer value"));
-  EXPECT_EQ(runner.host.boxes.size(), 1u);
+  EXPECT_EQ(runner.host.messageBox.boxes.size(), 1u);
 }
 
 TEST(ErrorReport, CaptionFollowsTitleAndBranding) {
@@ -71,10 +76,10 @@ TEST(ErrorReport, CaptionFollowsTitleAndBranding) {
   for (const Case& c : cases) {
     TScriptRunner runner;
     runner.Run({Set("TITLE", c.title), Set("NOBRAND", c.noBrand), If("NEVER", "0", "")});
-    ASSERT_EQ(runner.host.boxes.size(), 1u);
-    EXPECT_EQ(runner.host.boxes[0].caption, c.caption);
-    EXPECT_EQ(runner.host.boxes[0].style, kBoxIconError);
-    EXPECT_EQ(runner.host.boxes[0].owner, 0u);
+    ASSERT_EQ(runner.host.messageBox.boxes.size(), 1u);
+    EXPECT_EQ(runner.host.messageBox.boxes[0].caption, c.caption);
+    EXPECT_TRUE(runner.host.messageBox.boxes[0].style == kErrorBox);
+    EXPECT_EQ(runner.host.messageBox.boxes[0].owner, 0u);
   }
 }
 
@@ -108,7 +113,7 @@ TEST(RunEnd, RebootComputerRequestsARestartAndEndsTheRun) {
   TScriptRunner runner;
   runner.Run({{"Reboot Computer", {}}, Trace("b")});
   EXPECT_EQ(runner.host.restarts, 1);
-  EXPECT_TRUE(runner.host.runValues.empty());
+  EXPECT_TRUE(runner.host.registry.writes.empty());
   EXPECT_EQ(runner.Trace(), "");
 }
 
@@ -130,10 +135,11 @@ TEST(RunEnd, RebootAndResumeWritesTheRunValueFirst) {
     TContainerSections sections;
     sections.productCode = "{A1B2C3D4-1111-2222-3333-444455556666}";
     runner.Run({Set("ALLUSERS", c.allUsers), {"Reboot and Resume", {}}, Trace("b")}, sections);
-    ASSERT_EQ(runner.host.runValues.size(), 1u);
-    EXPECT_EQ(runner.host.runValues[0].root, c.root);
-    EXPECT_EQ(runner.host.runValues[0].name, "A1B2C3D4");
-    EXPECT_EQ(runner.host.runValues[0].data, c.data);
+    ASSERT_EQ(runner.host.registry.writes.size(), 1u);
+    EXPECT_EQ(runner.host.registry.writes[0].root, c.root);
+    EXPECT_EQ(runner.host.registry.writes[0].key, kRunKey);
+    EXPECT_EQ(runner.host.registry.writes[0].name, "A1B2C3D4");
+    EXPECT_EQ(runner.host.registry.writes[0].value, TRegistryValue::String(c.data));
     EXPECT_EQ(runner.host.restarts, 1);
     EXPECT_EQ(runner.Trace(), "");
   }
@@ -152,7 +158,7 @@ TEST(Cycle, RefreshesDateTimeAndFlagsBeforeEveryCommand) {
 TEST(Cycle, SettingSilentFalseBringsMessagesBack) {
   TScriptRunner runner({.silent = true});
   runner.Run({Box("0", "1"), Set("SILENT", "FALSE"), Box("0", "1")});
-  EXPECT_EQ(runner.host.boxes.size(), 1u);
+  EXPECT_EQ(runner.host.messageBox.boxes.size(), 1u);
 }
 
 TEST(Cycle, HandlesPendingMessagesEvery314Commands) {
@@ -352,9 +358,9 @@ TEST(Seams, ActiveLanguageTranslatesCommandTexts) {
   runner.Run({Set("B", "b"), Set("GERMAN", "ja"), Set("LANGUAGE", "German"), Set("A", "value $B$"),
               If("ENGLISH", "0", "yes"), Box("1", "4"), End(), Set("C", "untranslated $B$")});
   EXPECT_EQ(runner.Value("A"), "Wert b");
-  ASSERT_EQ(runner.host.boxes.size(), 1u);  // the If compared GERMAN with "ja"
-  EXPECT_EQ(runner.host.boxes[0].caption, "Titel");
-  EXPECT_EQ(runner.host.boxes[0].text, "Frage b?");
+  ASSERT_EQ(runner.host.messageBox.boxes.size(), 1u);  // the If compared GERMAN with "ja"
+  EXPECT_EQ(runner.host.messageBox.boxes[0].caption, "Titel");
+  EXPECT_EQ(runner.host.messageBox.boxes[0].text, "Frage b?");
   EXPECT_EQ(runner.Value("C"), "untranslated b");
 }
 

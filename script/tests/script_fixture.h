@@ -11,7 +11,7 @@
 #include "script/engine_context.h"
 #include "script/interpreter.h"
 #include "script/run_context.h"
-#include "script/setup_init.h"
+#include "script/run_initialiser.h"
 #include "script/tests/fake_host.h"
 #include "script/tests/fake_setup_system.h"
 #include "tests/support/script_lines.h"
@@ -40,8 +40,8 @@ public:
   std::string Trace() const { return engine.store.Find("TRACE").value_or(""); }
   // The message of the one runtime error box, or empty.
   std::string ErrorShown() const {
-    for (const TFakeHost::TBox& box : host.boxes) {
-      if (box.style == kBoxIconError) {
+    for (const test::TFakeMessageBox::TBox& box : host.messageBox.boxes) {
+      if (box.style == kErrorBox) {
         return box.text;
       }
     }
@@ -53,7 +53,7 @@ public:
   TCommandTable commands;
   TFakeSetupSystem system;
   TFakeProductStart product;
-  TSetupInit initialiser{{.system = system, .product = product}};
+  TEngineRunInitialiser initialiser{{.system = system, .product = product}};
   TScriptValidator* validator = nullptr;
   TTranslator* translator = nullptr;
   std::vector<TRunHook*> hooks;

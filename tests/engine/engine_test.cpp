@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EngineExit,
     testing::Values(
         TExitCase{"ScriptExitCode", [](TSetupFolder&) {}, 7, false},
+        // Its If has no End: the validator refuses it, nothing runs, nothing is shown.
+        TExitCase{"RefusedScript", [](TSetupFolder& s) { s.Put(FixturePath("engine_refused.exe"), "demo.exe"); }, 0,
+                  false},
         TExitCase{"NoContainer", [](TSetupFolder& s) { s.Put(WinePathOf(CORVANE_ENGINE_EXE), "demo.exe"); }, 13,
                   false},
         // A script the engine cannot read: the error escapes the start-up.
@@ -92,6 +95,18 @@ TEST(EngineCommandLine, OverridesReachTheScript) {
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, test.exitCode) << test.arguments[0] << " " << test.arguments[1];
   }
+}
+
+// The raw line as an administrator types it, not as the tests' quoting
+// would build it: the backslash before the closing quote belongs to the
+// folder, and /s still makes the run silent.
+TEST(EngineCommandLine, ARawLineKeepsTheFolderAndTheSilentSwitch) {
+  TSetupFolder setup;
+  setup.PutCompleteSetup("engine_raw_command_line.exe");
+  auto result = setup.RunRawLine("demo.exe", R"(demo.exe TARGETDIR="C:\My App\" /s)");
+  ASSERT_TRUE(result.started) << result.error;
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 5u);
 }
 
 TEST(EngineImage, CarriesNothingAfterItsImageAndTheToolAppendsThere) {

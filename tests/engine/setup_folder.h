@@ -82,6 +82,14 @@ public:
     request.environment = std::move(environment);
     return RunProgram(request);
   }
+  // Started with this command line exactly, as a deployment tool passes it.
+  TRunResult RunRawLine(const std::string& exe, const std::string& commandLine) {
+    TRunRequest request;
+    request.program = folder_ + exe;
+    request.rawCommandLine = commandLine;
+    request.workingFolder = folder_;
+    return RunProgram(request);
+  }
 
 private:
   std::string folder_;

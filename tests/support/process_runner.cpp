@@ -73,6 +73,7 @@ TRunResult RunProgram(const TRunRequest& request) {
 
   std::string commandLine = QuoteArgument(request.program);
   for (const auto& argument : request.arguments) commandLine += " " + QuoteArgument(argument);
+  if (request.rawCommandLine) commandLine = *request.rawCommandLine;
   std::string environment = EnvironmentBlock(request.environment);
 
   STARTUPINFOA startup{};

@@ -12,6 +12,9 @@ namespace corvane::test {
 struct TRunRequest {
   std::string program;                 // Windows path
   std::vector<std::string> arguments;  // quoted as needed
+  // When set, the whole command line exactly as given, program included,
+  // instead of one built from program and arguments.
+  std::optional<std::string> rawCommandLine;
   std::string workingFolder;           // empty: the current one
   std::vector<std::pair<std::string, std::string>> environment;  // added to the parent's
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};

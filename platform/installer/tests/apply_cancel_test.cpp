@@ -18,7 +18,7 @@
 #include "launcher/language_codes.h"
 #include "platform/installer/tests/installer_test_support.h"
 #include "platform/installer/win_apply_services.h"
-#include "platform/windows_script_host.h"
+#include "platform/system/windows_system.h"
 #include "platform/windows_workers.h"
 #include "script/tests/script_fixture.h"
 
@@ -72,15 +72,15 @@ public:
 TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNothing) {
   test::TPackageCopy package("corvane-apply-cancel.msi", "apply_package.msi");
   corvane::test::TScriptRunner runner;
-  runner.system.files[package.Path()] = "";  // the run starts only with its package there
+  runner.system.files.files[package.Path()] = "";  // the run starts only with its package there
   // Interactive, on this thread's message queue: the wake that a dialog's
   // Cancel would cause ends the interpreter's wait step.
-  TWindowsScriptHost host;
+  TWindowsSystem windows;
   TWindowsWorkerThreads workers;
   TCancellingInstaller installer(runner.engine.flags, workers);
-  TWinInstallerSystem system;
+  TWinInstallerSystem system(windows.files);
   TWinInstallerMessageBoxes boxes;
-  TWinRegistrationSystem registration;
+  TWinRegistrationSystem registration(windows.files, windows.registry);
   TNoPrompt prompt;
   TUnavailableMediaStep media;
   TFeatureModel features(std::vector<std::string>{});
@@ -99,8 +99,8 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
        {"Install Files", {"chosen.txt", "FALSE|", "$TARGETDIR$"}},
        {"Apply Changes", {"progress", "RESULT", "TRUE", "FALSE"}}},
       sections));
-  TSetupInit initialiser({.system = runner.system, .product = instance});
-  TInterpreter interpreter(runner.engine, host, runner.commands,
+  TEngineRunInitialiser initialiser({.system = runner.system, .product = instance});
+  TInterpreter interpreter(runner.engine, windows.ScriptHost(), runner.commands,
                            {.initialiser = initialiser, .hooks = {&instance}});
   interpreter.Run(container, package.Path());
 

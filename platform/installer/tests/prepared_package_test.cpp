@@ -52,7 +52,7 @@ private:
   test::TFakeSetupSystem system_;
   test::TFakeProductStart product_;
   // The run's start records every line with a header inactive first.
-  TSetupInit initialiser_{{.system = system_, .product = product_}};
+  TEngineRunInitialiser initialiser_{{.system = system_, .product = product_}};
 };
 
 // Every row of a query, fields 1 to fieldCount, from a database opened read-only.

@@ -9,7 +9,7 @@
 
 #include "media/extraction_workers.h"
 #include "platform/media/kel_archive_library.h"
-#include "platform/media/windows_media_files.h"
+#include "platform/system/windows_file_system.h"
 #include "platform/media/tests/content_files.h"
 #include "tests/support/fixture_paths.h"
 
@@ -23,7 +23,7 @@ using corvane::test::ContentText;
 using corvane::test::ReadFileText;
 
 TEST(ExtractMediaOnWindows, PlacesTheBlockInTheDataFolder) {
-  TWindowsMediaFiles files;
+  TWindowsFileSystem files;
   const fs::path root = fs::path(files.TemporaryFolder()) / "extract-media-test";
   fs::remove_all(root);
   fs::create_directories(root);

@@ -1,0 +1,28 @@
+// The shell's folders as a table.
+#pragma once
+
+#include <map>
+
+#include "core/shell_folders.h"
+
+namespace corvane::test {
+
+class TFakeShellFolders final : public TShellFolders {
+public:
+  std::map<TShellFolder, std::string> paths = {
+      {TShellFolder::Desktop, "C:\\Users\\me\\Desktop"},
+      {TShellFolder::CommonDesktop, "C:\\Users\\Public\\Desktop"},
+      {TShellFolder::ProgramFiles, "C:\\Program Files"},
+      {TShellFolder::CommonProgramFiles, "C:\\Program Files\\Common Files"},
+      {TShellFolder::Documents, "C:\\Users\\me\\Documents"},
+      {TShellFolder::AppData, "C:\\Users\\me\\AppData\\Roaming"},
+      {TShellFolder::LocalAppData, "C:\\Users\\me\\AppData\\Local"},
+  };
+
+  std::string Path(TShellFolder folder) override {
+    const auto found = paths.find(folder);
+    return found == paths.end() ? std::string() : found->second;
+  }
+};
+
+}  // namespace corvane::test
