@@ -71,8 +71,6 @@ std::string PreparedText(TRunContext& run, const TTranslatableLine& translatable
   return translation ? run.Store().Substitute(*translation) : text;
 }
 
-// False when the media could not be made available: the user has been told
-// and the run ends here.
 bool MediaAvailable(TRunContext& run, TMediaStep& mediaStep) {
   const TScriptContainer& container = run.Container();
   const std::string& mediaFolder = container.MediaFolder(run.CommandIndex());

@@ -31,6 +31,10 @@ struct TInstanceIdentity {
 
 enum class TInstanceScope { CurrentUser, AllUsers };
 
+// "UninstallString" as written: the path between the first two double quotes
+// (the first one removed, everything from the next one on cut).
+std::string UnquotedProgram(std::string text);
+
 class TProductInstance : public TProductStart, public TRunHook, public TDataFolder {
 public:
   TProductInstance(TSetupSystem system, TInstallerApi& installer, TFeatureModel& model);

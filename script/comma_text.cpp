@@ -81,6 +81,17 @@ std::string ExportCommaText(std::span<const TVariable> variables) {
   return out;
 }
 
+std::string JoinCommaText(std::span<const std::string> items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      out += ',';
+    }
+    AppendItem(out, items[i]);
+  }
+  return out;
+}
+
 std::vector<std::string> SplitCommaText(std::string_view text) {
   std::vector<std::string> items;
   std::size_t position = 0;

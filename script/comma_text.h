@@ -13,6 +13,8 @@
 namespace corvane {
 
 std::string ExportCommaText(std::span<const TVariable> variables);
+// Items of a plain list, quoted the same way.
+std::string JoinCommaText(std::span<const std::string> items);
 
 // Blanks (codes 1 to 32) between items are skipped; a quoted item ends at its
 // closing quote (an unclosed one at the end of the text); an unquoted item

@@ -12,6 +12,8 @@ class TRunContext;
 
 // The media layout whose installation data is fetched on demand.
 inline constexpr int kMediaOnDemandLayout = 2;
+// The media folder of installation data fetched on demand for the whole setup.
+inline constexpr std::string_view kOfflineMediaFolder = "OFFLINE\\";
 
 // Why the media could not be made available; the text is what the user is
 // shown before the run ends.

@@ -7,8 +7,10 @@
 #include "actions/string_commands.h"
 #include "actions/unavailable_media_step.h"
 #include "platform/actions/windows_program_commands.h"
+#include "platform/installer/win_apply_services.h"
 #include "platform/media/windows_archive_commands.h"
 #include "platform/plugins/windows_plugin_commands.h"
+#include "platform/windows_workers.h"
 #include "platform/system/windows_system.h"
 #include "script/command_table.h"
 
@@ -23,7 +25,7 @@ class TProductInstance;
 class TEngineCommands {
 public:
   TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance,
-                  const std::string& workFolder);
+                  TInstallerApi& installer, const std::string& workFolder);
   TEngineCommands(const TEngineCommands&) = delete;
   TEngineCommands& operator=(const TEngineCommands&) = delete;
 
@@ -36,6 +38,12 @@ private:
   TWindowsProgramCommands programCommands_;
   TUnavailableMediaStep mediaStep_;
   TWindowsPluginCommands pluginCommands_;
+  TWinInstallerSystem installerSystem_;
+  TWinInstallerMessageBoxes installerBoxes_;
+  TWindowsWorkerThreads workers_;
+  TWinRegistrationSystem registration_;
+  TWinSourceFolderPrompt sourcePrompt_;
+  TApplyCommands applyCommands_;
 };
 
 }  // namespace corvane

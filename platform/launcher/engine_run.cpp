@@ -34,7 +34,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
   TProductInstance instance(system.SetupSystem(), installer, features);
-  TEngineCommands commands(system, features, instance, facts.workFolder);
+  TEngineCommands commands(system, features, instance, installer, facts.workFolder);
   TSetupTranslator translator(system.files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
   // A maintenance run takes the language its product recorded in its cache.
