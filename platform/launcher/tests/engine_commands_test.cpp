@@ -22,7 +22,7 @@ TEST(EngineCommands, RegistersExactlyTheCatalogueRowsItRuns) {
   TWinInstallerApi installer;
   TFeatureModel features;
   TProductInstance instance(system.SetupSystem(), installer, features);
-  TEngineCommands commands(system, features, instance, "C:\\work\\");
+  TEngineCommands commands(system, features, instance, installer, "C:\\work\\");
 
   const std::vector<std::string_view> names = commands.Table().Names();
   const std::set<std::string_view> registered(names.begin(), names.end());
