@@ -31,7 +31,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       // The archive library is a Windows DLL of its own: its own headers and 7-Zip's.
       {"kel", {}},
       {"platform", {"core", "script", "launcher", "dialogs", "installer", "media", "actions", "kel"}},
-      {"tools", base},
+      // The dialog tool reads and writes dialog files with the engine's own form code.
+      {"tools", {"core", "script", "dialogs"}},
   };
   return allowed;
 }
