@@ -20,16 +20,24 @@
 namespace corvane {
 namespace {
 
+// Variable names as the store will match them: by the system's letter case.
 class TContainerValidator : public TScriptValidator {
 public:
-  bool Validate(const TScriptContainer& container) override { return ValidateScript(container).Ok(); }
+  explicit TContainerValidator(const TCaseMapping& letterCase) : letterCase_(letterCase) {}
+  bool Validate(const TScriptContainer& container) override {
+    TKnownVariableSet names(letterCase_);
+    return ValidateScript(container, names).Ok();
+  }
+
+private:
+  const TCaseMapping& letterCase_;
 };
 
 }  // namespace
 
 int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages,
               TWindowsSystem& system) {
-  TEngineContext engine(StartOptionsOf(facts.commandLine));
+  TEngineContext engine(StartOptionsOf(facts.commandLine), system.letterCase);
   engine.messages = messages;
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
@@ -43,7 +51,7 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       {facts.workFolder, facts.baseName, [&](TRunContext& run) { return instance.MaintenanceFolder(run); }},
       UserDefaultLanguage());
   TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
-  TContainerValidator validator;
+  TContainerValidator validator(system.letterCase);
   TInterpreter interpreter(engine, system.ScriptHost(), commands.Table(),
                            {.initialiser = initialiser, .validator = &validator, .translator = &translator,
                             .hooks = {&instance}});

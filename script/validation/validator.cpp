@@ -226,7 +226,7 @@ private:
   void DefineLine(std::size_t index, std::size_t n) {
     const std::string name = Line(index, n);
     if (!name.empty() && !names_.Exists(name)) {
-      names_.Define(UpperCase(name));
+      names_.Define(name);
     }
   }
 
