@@ -30,9 +30,8 @@ void StoreCode(TRunContext& run, std::size_t line, std::int64_t code) {
 void RunProgramCommand(TRunContext& run, TProgramCommandServices& services) {
   const TProgramStart start{run.NormalisedLine(1), run.NormalisedLine(3), IsTrue(run.Line(2)), IsTrue(run.Line(4))};
   const std::optional<std::int64_t> exitCode =
-      RunProgramOnWorker(run, services.workers, [&services, &start]() -> std::optional<std::int64_t> {
-        return services.programs.Run(start);
-      });
+      RunProgramOnWorker(run, services.workers,
+                         [&services, &start]() -> std::optional<std::int64_t> { return services.programs.Run(start); });
   StoreCode(run, 5, exitCode.value_or(kNotStarted));
 }
 
@@ -57,7 +56,8 @@ void RunProgramAsCommand(TRunContext& run, TProgramCommandServices& services) {
     });
   }
   const bool otherUser = !request.user.empty();
-  StoreCode(run, 8, result.value_or(RunAsResultCode({otherUser ? TRunAsStep::StartAsUser : TRunAsStep::StartAsCurrentUser})));
+  StoreCode(run, 8,
+            result.value_or(RunAsResultCode({otherUser ? TRunAsStep::StartAsUser : TRunAsStep::StartAsCurrentUser})));
 }
 
 // Both parts empty match nothing; one empty part matches every window.
@@ -113,7 +113,8 @@ void GenerateNativeImagesCommand(TRunContext& run, TProgramCommandServices& serv
   const struct {
     std::string tool;
     std::string parameters;
-  } tools[] = {{framework + "v1.1.4322\\ngen.exe", assembly}, {framework + "v2.0.50727\\ngen.exe", "install " + assembly}};
+  } tools[] = {{framework + "v1.1.4322\\ngen.exe", assembly},
+               {framework + "v2.0.50727\\ngen.exe", "install " + assembly}};
   for (const auto& tool : tools) {
     if (services.files.FileExists(tool.tool)) {
       services.processes.RunToolHandlingMessages(tool.tool, tool.parameters);

@@ -29,7 +29,8 @@ void ReadCorpus(benchmark::State& state) {
     return;
   }
   std::size_t bytes = 0;
-  for (const std::string& file : files) bytes += file.size();
+  for (const std::string& file : files)
+    bytes += file.size();
   for (auto _ : state) {
     for (const std::string& file : files) {
       benchmark::DoNotOptimize(corvane::forms::ReadDialogFile(file));

@@ -17,7 +17,8 @@ constexpr int kStoreSize = 300;
 void FillStore(TVariableStore& store) {
   for (int n = 0; n < kStoreSize; ++n) {
     // Every third value needs quoting, as paths with blanks do.
-    const std::string value = n % 3 == 0 ? "C:\\Program Files\\Sample " + std::to_string(n) : "value-" + std::to_string(n);
+    const std::string value =
+        n % 3 == 0 ? "C:\\Program Files\\Sample " + std::to_string(n) : "value-" + std::to_string(n);
     store.Define("VARIABLE" + std::to_string(n), value, "Initialization");
   }
 }

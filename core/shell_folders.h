@@ -6,13 +6,13 @@
 namespace corvane {
 
 enum class TShellFolder {
-  Desktop,            // the current user's
-  CommonDesktop,      // all users'
+  Desktop,        // the current user's
+  CommonDesktop,  // all users'
   ProgramFiles,
   CommonProgramFiles,
-  Documents,          // the current user's
-  AppData,            // the current user's roaming application data
-  LocalAppData,       // the current user's local application data
+  Documents,     // the current user's
+  AppData,       // the current user's roaming application data
+  LocalAppData,  // the current user's local application data
 };
 
 class TShellFolders {

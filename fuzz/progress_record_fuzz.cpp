@@ -24,7 +24,8 @@ void ArbitraryText(std::string_view text) {
   corvane::THandlerProgress bar;
   corvane::ApplyProgressRecord(bar, record);
   if (record[0] == 0) Check(bar.minimum == 0 && bar.position == 0 && bar.maximum >= 0);
-  for (std::int64_t field : record) Check(field >= INT32_MIN && field <= INT32_MAX);
+  for (std::int64_t field : record)
+    Check(field >= INT32_MIN && field <= INT32_MAX);
 }
 
 void WrittenFieldsReadBack(const std::uint8_t* data, std::size_t size) {

@@ -81,7 +81,8 @@ void TApplyCommands::Register(TCommandTable& table) {
 std::string TApplyCommands::SourceFolder(TRunContext& run) {
   const std::string key = std::string(kUninstallKey) + Variable(run, "TITLE");
   const TRegistryRoot root = RegistrationRoot(run, services_.setup);
-  const std::optional<std::string> uninstall = ReadRegistryString(services_.setup.registry, {root, key}, "UninstallString");
+  const std::optional<std::string> uninstall =
+      ReadRegistryString(services_.setup.registry, {root, key}, "UninstallString");
   if (!uninstall) return "";
   return WithTrailingBackslash(FolderPart(UnquotedProgram(*uninstall)));
 }
@@ -190,10 +191,9 @@ TJobOutcome TApplyCommands::RunJob(TRunContext& run, TInstallerJobRequest reques
   TProgressState& progress = run.Engine().progress;
   progress.Set("", 0, 0, -1);
 
-  TMSIThread worker(job,
-                    {services_.installer, services_.system, services_.boxes, run.Engine().messages, progress,
-                     handlerProgress_},
-                    [this, owner = job.context.owner] { services_.workers.Wake(owner); });
+  TMSIThread worker(
+      job, {services_.installer, services_.system, services_.boxes, run.Engine().messages, progress, handlerProgress_},
+      [this, owner = job.context.owner] { services_.workers.Wake(owner); });
   {
     const TBusyScope busy(run.Engine().flags);
     std::unique_ptr<TWorkerThread> thread;
@@ -234,8 +234,7 @@ void TApplyCommands::RegisterProduct(TRunContext& run, bool install, bool uninst
   facts.selections = FormatSelections(services_.features, selectionVariables, installedDataFolder_);
   facts.properties = run.Engine().deferred.recordedProperties;
   facts.language = Variable(run, "LANGUAGE");
-  CarryOutRegistration(PlanRegistration(facts), services_.registration,
-                       std::string(FileNamePart(facts.enginePath)));
+  CarryOutRegistration(PlanRegistration(facts), services_.registration, std::string(FileNamePart(facts.enginePath)));
 }
 
 }  // namespace corvane

@@ -24,12 +24,12 @@ TInstallerOperation OperationOf(bool install, bool uninstall);
 // What the interpreter hands the thread.
 struct TInstallerJobRequest {
   TInstallerOperation operation = TInstallerOperation::Install;
-  std::string packagePath;               // ".msi", or ".msp" for a patch
-  std::vector<TVariable> variables;      // the store, in its order
-  std::vector<std::string> properties;   // the recorded property list
+  std::string packagePath;              // ".msi", or ".msp" for a patch
+  std::vector<TVariable> variables;     // the store, in its order
+  std::vector<std::string> properties;  // the recorded property list
   std::string productCode;
-  std::string dataFolder;                // for a patch: the source folder
-  std::string logPath;                   // empty: no log
+  std::string dataFolder;  // for a patch: the source folder
+  std::string logPath;     // empty: no log
 };
 
 // Folders as the installer is given them: the short form where the system
@@ -101,8 +101,7 @@ std::string TrimmedSystemMessage(std::string_view message);
 // The text a failed job reports: its own, else the installer's last error
 // message, else the general failure text; a period ending it is dropped
 // when it is the only one.
-std::string FailureText(std::string errorText, std::string_view lastInstallerMessage,
-                        std::string_view generalFailure);
+std::string FailureText(std::string errorText, std::string_view lastInstallerMessage, std::string_view generalFailure);
 
 // Result codes of a job and the words scripts see.
 enum class TJobResult { Failed = -1, Cancelled = 0, Completed = 1, RestartNeeded = 2 };

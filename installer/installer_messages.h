@@ -17,7 +17,6 @@
 
 namespace corvane {
 
-
 // The top byte of a message type; the lower 24 bits are message box style flags.
 enum class TInstallerMessageKind : std::uint32_t {
   FatalExit = 0x00000000,
@@ -47,7 +46,7 @@ inline constexpr unsigned kBoxIconExclamation = 0x30;
 // How the handler treats one kind of message.
 struct TMessageKindRule {
   TInstallerMessageKind kind;
-  bool shown;            // in a message box, when not silent
+  bool shown;                             // in a message box, when not silent
   std::optional<TMessage> prefixMessage;  // put in front with "\r\r"
   unsigned icon;
   int answer;            // when silent, and always for what is never shown

@@ -96,8 +96,8 @@ void TMSIThread::Execute() noexcept {
     job_.failed = true;
   }
   if (job_.failed) {
-    job_.errorText = FailureText(job_.errorText, job_.lastInstallerMessage,
-                                 services_.messages.Text(TMessage::GeneralSetupFailure));
+    job_.errorText =
+        FailureText(job_.errorText, job_.lastInstallerMessage, services_.messages.Text(TMessage::GeneralSetupFailure));
   }
   job_.done = true;
   if (wake_) wake_();
@@ -189,10 +189,12 @@ unsigned TMSIThread::Remove(const TJobSettings& settings) {
   TInstallerReply<TInstallerHandle> package = installer.OpenPackage(job_.request.packagePath);
   if (!package.Succeeded()) return package.result;
   const TInstallerHandleValue handle = package.value.Get();
-  for (const auto& [name, value] : RemovalProperties(settings, job_.folders)) installer.SetProperty(handle, name, value);
+  for (const auto& [name, value] : RemovalProperties(settings, job_.folders))
+    installer.SetProperty(handle, name, value);
   const unsigned result = installer.DoAction(handle, "INSTALL");
   if (result == kInstallerSuccess) {
-    job_.rebootNeeded = installer.GetMode(handle, TRunMode::RebootAtEnd) || installer.GetMode(handle, TRunMode::RebootNow);
+    job_.rebootNeeded =
+        installer.GetMode(handle, TRunMode::RebootAtEnd) || installer.GetMode(handle, TRunMode::RebootNow);
   }
   return result;
 }

@@ -52,8 +52,8 @@ std::string ErrorTextOf(TInstallerSystem& system, unsigned code);
 // One installer job, shared by the interpreter, the thread and the handler.
 struct TMSIJob {
   TInstallerJobRequest request;
-  TMessageContext context;   // owner window; caption and silent come from the variables
-  TLogHeader logHeader;      // caption: the wizard caption
+  TMessageContext context;  // owner window; caption and silent come from the variables
+  TLogHeader logHeader;     // caption: the wizard caption
   // Run before every operation but a patch: edits the package, returns the
   // package path when it now carries new identity codes.
   std::function<std::optional<std::string>()> preparePackage;

@@ -10,7 +10,8 @@ constexpr std::string_view kAdvertiseFolder = "__ad";
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines)
+    text += line + "\r\n";
   return text;
 }
 
@@ -44,7 +45,8 @@ void PlanInstall(const TRegistrationFacts& facts, TRegistrationPlan& plan) {
   value("UninstallString", "\"" + program + "\" REMOVE=TRUE MODIFY=FALSE");
   value("ModifyPath", program);
   const char* const supportNames[] = {"Publisher", "Contact", "HelpLink", "URLUpdateInfo", "Comments"};
-  for (std::size_t i = 0; i < facts.support.size(); ++i) value(supportNames[i], facts.support[i]);
+  for (std::size_t i = 0; i < facts.support.size(); ++i)
+    value(supportNames[i], facts.support[i]);
   plan.values.push_back({facts.root, std::string(kIdentityCacheKey) + facts.productCode, "", m});
   plan.writes.push_back(
       {m + std::string(kInstanceFileName), Lines({facts.productCode, facts.revisionCode, facts.title})});
@@ -93,9 +95,12 @@ std::optional<std::string> CarryOutRegistration(const TRegistrationPlan& plan, T
     system.RemoveEmptyFolder(plan.advertiseFolder);
   }
   if (plan.createFolder) system.CreateFolders(plan.folder);
-  for (const TFileCopy& copy : plan.copies) system.CopyOver(copy.from, copy.to);
-  for (const TFileWrite& write : plan.writes) system.WriteFile(write.path, write.content);
-  for (const std::string& file : plan.deletes) system.RemoveFile(file);
+  for (const TFileCopy& copy : plan.copies)
+    system.CopyOver(copy.from, copy.to);
+  for (const TFileWrite& write : plan.writes)
+    system.WriteFile(write.path, write.content);
+  for (const std::string& file : plan.deletes)
+    system.RemoveFile(file);
   std::optional<std::string> movedAside;
   if (plan.removeFolder) {
     system.DeleteFolderTree(plan.folder);
@@ -110,8 +115,10 @@ std::optional<std::string> CarryOutRegistration(const TRegistrationPlan& plan, T
       }
     }
   }
-  for (const TRegistryString& value : plan.values) system.WriteRegistryString(value);
-  for (const TUnregisteredKey& key : plan.deletedKeys) system.DeleteRegistryKey(key);
+  for (const TRegistryString& value : plan.values)
+    system.WriteRegistryString(value);
+  for (const TUnregisteredKey& key : plan.deletedKeys)
+    system.DeleteRegistryKey(key);
   return movedAside;
 }
 

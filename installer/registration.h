@@ -17,20 +17,20 @@ inline constexpr std::string_view kIdentityCacheKey = "SOFTWARE\\Tessaly\\Corvan
 
 // What the registration is decided from.
 struct TRegistrationFacts {
-  bool install = false;    // "Apply Changes" line 3
-  bool uninstall = false;  // line 4
+  bool install = false;           // "Apply Changes" line 3
+  bool uninstall = false;         // line 4
   std::string maintenanceFolder;  // M, of the scope the current ALLUSERS gives
   TRegistryRoot root = TRegistryRoot::CurrentUser;
-  std::string enginePath;         // the running setup executable
+  std::string enginePath;  // the running setup executable
   std::optional<std::string> preparedPackage;
-  bool onDemandMedia = false;     // media layout 2
+  bool onDemandMedia = false;  // media layout 2
   std::string productCode;
   std::string revisionCode;
   std::string title;
-  std::array<std::string, 5> support;  // publisher, contact, help link, update link, comments
-  std::string selections;         // the feature selections file
+  std::array<std::string, 5> support;   // publisher, contact, help link, update link, comments
+  std::string selections;               // the feature selections file
   std::vector<std::string> properties;  // the recorded property list
-  std::string language;           // chosen language name; empty: none
+  std::string language;                 // chosen language name; empty: none
 };
 
 struct TFileCopy {
@@ -57,11 +57,11 @@ struct TUnregisteredKey {
 };
 
 struct TRegistrationPlan {
-  std::string advertiseFolder;       // M + "__ad"
-  bool advertise = false;            // create it; otherwise removed when empty
-  std::string folder;                // M, created for an install
+  std::string advertiseFolder;  // M + "__ad"
+  bool advertise = false;       // create it; otherwise removed when empty
+  std::string folder;           // M, created for an install
   bool createFolder = false;
-  std::vector<TFileCopy> copies;     // read-only attribute of the target cleared, overwritten
+  std::vector<TFileCopy> copies;  // read-only attribute of the target cleared, overwritten
   std::vector<TFileWrite> writes;
   std::vector<std::string> deletes;  // files
   bool removeFolder = false;         // M and everything below it; moved aside when it cannot go

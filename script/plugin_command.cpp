@@ -91,8 +91,8 @@ void RunPluginCommand(TRunContext& run, TPluginServices& services) {
 
 }  // namespace
 
-TPluginCall::TPluginCall(std::string library, std::string store, std::string parameterString,
-                         TWindowHandle ownerWindow, std::string progressText, std::function<void()> wake)
+TPluginCall::TPluginCall(std::string library, std::string store, std::string parameterString, TWindowHandle ownerWindow,
+                         std::string progressText, std::function<void()> wake)
     : libraryPath(std::move(library)),
       exportedStore(std::move(store)),
       parameters(std::move(parameterString)),

@@ -32,9 +32,11 @@ std::optional<std::int64_t> RunProgramOnWorker(TRunContext& run, TWorkerThreads&
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  WaitUntilWorkerDone(run, *thread, [&worker] { return worker.Done(); }, [&run] {
-    run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT"), 0, 100, ReadInteger64(run.Store().Get("PROGRESS")));
-  });
+  WaitUntilWorkerDone(
+      run, *thread, [&worker] { return worker.Done(); },
+      [&run] {
+        run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT"), 0, 100, ReadInteger64(run.Store().Get("PROGRESS")));
+      });
   return worker.Result();
 }
 

@@ -26,9 +26,7 @@ public:
   void AskToClose(TWindowHandle window) override { closed.push_back(window); }
   bool RegisterTypeLibrary(const std::string& path, TServerRegistration r) override { return Note("tlb", path, r); }
   bool StartServerProgram(const std::string& path, TServerRegistration r) override { return Note("exe", path, r); }
-  bool RegisterInProcessServer(const std::string& path, TServerRegistration r) override {
-    return Note("dll", path, r);
-  }
+  bool RegisterInProcessServer(const std::string& path, TServerRegistration r) override { return Note("dll", path, r); }
   bool RunToolHandlingMessages(const std::string& file, const std::string& parameters) override {
     tools.push_back(file + " " + parameters);
     return true;
@@ -78,7 +76,8 @@ TEST(RunProgram, StartsThroughTheWorkerAndStoresTheExitCode) {
   for (const auto& c : cases) {
     TProgramFixture f;
     f.programs.exitCode = c.exitCode;
-    f.runner.Run({Set("DIR", "C:\\\\Tools"), {"Run Program", {"$DIR$\\\\tool.exe", "TRUE", "/x $DIR$", "FALSE", "Code"}}});
+    f.runner.Run(
+        {Set("DIR", "C:\\\\Tools"), {"Run Program", {"$DIR$\\\\tool.exe", "TRUE", "/x $DIR$", "FALSE", "Code"}}});
     ASSERT_EQ(f.programs.starts.size(), 1u);
     EXPECT_EQ(f.programs.starts[0].file, "C:\\Tools\\tool.exe");
     EXPECT_EQ(f.programs.starts[0].parameters, "/x C:\\Tools");
@@ -115,10 +114,11 @@ TEST(RunProgramAs, EveryFailureHasItsNegativeCode) {
     unsigned long error;
     std::int32_t code;
   } cases[] = {
-      {TRunAsStep::Logon, 1314, -2},        {TRunAsStep::Logon, 1326, -3},       {TRunAsStep::Logon, 5, -4},
-      {TRunAsStep::Logon, 1327, -5},        {TRunAsStep::WindowStation, 5, -6}, {TRunAsStep::Desktop, 5, -7},
-      {TRunAsStep::StartAsUser, 1314, -8},  {TRunAsStep::StartAsUser, 2, -9},   {TRunAsStep::StartAsUser, 3, -10},
-      {TRunAsStep::StartAsCurrentUser, 2, -11},
+      {TRunAsStep::Logon, 1314, -2},       {TRunAsStep::Logon, 1326, -3},
+      {TRunAsStep::Logon, 5, -4},          {TRunAsStep::Logon, 1327, -5},
+      {TRunAsStep::WindowStation, 5, -6},  {TRunAsStep::Desktop, 5, -7},
+      {TRunAsStep::StartAsUser, 1314, -8}, {TRunAsStep::StartAsUser, 2, -9},
+      {TRunAsStep::StartAsUser, 3, -10},   {TRunAsStep::StartAsCurrentUser, 2, -11},
   };
   for (const auto& c : cases) {
     TProgramFixture f;
@@ -204,8 +204,9 @@ TEST(GenerateNativeImages, RunsEachInstalledToolAndSkipsTheOthers) {
   TProgramFixture f;
   f.files.Put("C:\\Windows\\Microsoft.NET\\Framework\\v2.0.50727\\ngen.exe", "");
   f.runner.Run({{"Generate Native Images", {"C:\\App\\lib.dll"}}});
-  EXPECT_EQ(f.processes.tools, std::vector<std::string>{
-                                   "C:\\Windows\\Microsoft.NET\\Framework\\v2.0.50727\\ngen.exe install \"C:\\App\\lib.dll\""});
+  EXPECT_EQ(f.processes.tools,
+            std::vector<std::string>{
+                "C:\\Windows\\Microsoft.NET\\Framework\\v2.0.50727\\ngen.exe install \"C:\\App\\lib.dll\""});
 }
 
 }  // namespace

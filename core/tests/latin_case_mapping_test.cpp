@@ -12,9 +12,9 @@ TEST(LatinCaseMapping, MapsLettersOfTheCodePageAndLeavesTheRest) {
     const char* upper;
   } cases[] = {
       {"abc xyz 09$_\\", "ABC XYZ 09$_\\"},
-      {"\xE9t\xE9", "\xC9T\xC9"},                       // été
+      {"\xE9t\xE9", "\xC9T\xC9"},                                        // été
       {"\xE0\xE7\xF0\xF1\xF6\xF8\xFE", "\xC0\xC7\xD0\xD1\xD6\xD8\xDE"},  // àçðñöøþ
-      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},         // šœžÿ: upper cases elsewhere in the code page
+      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},  // šœžÿ: upper cases elsewhere in the code page
       {"", ""},
   };
   const TLatinCaseMapping letterCase;

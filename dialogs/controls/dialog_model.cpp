@@ -7,7 +7,6 @@
 
 namespace corvane::dialogs {
 
-
 namespace {
 
 // Files write string lists as Items.Strings and pictures as Picture.Data.
@@ -24,7 +23,8 @@ TPropertySlot* SlotOfFileProperty(TControl& control, std::string_view fileName) 
     }
   }
   TPropertySlot* slot = control.Find(fileName);
-  const bool wrappedKind = slot != nullptr && (slot->info->kind == TPropertyKind::Lines || slot->info->kind == TPropertyKind::Picture);
+  const bool wrappedKind =
+      slot != nullptr && (slot->info->kind == TPropertyKind::Lines || slot->info->kind == TPropertyKind::Picture);
   return wrappedKind ? nullptr : slot;
 }
 

@@ -12,10 +12,10 @@
 namespace corvane::dialogs {
 
 struct TDialogRule {
-  bool negated = false;  // " <> " instead of " = "
-  std::string control;   // C1
-  std::string property;  // P1
-  std::string value;     // V1
+  bool negated = false;        // " <> " instead of " = "
+  std::string control;         // C1
+  std::string property;        // P1
+  std::string value;           // V1
   std::string targetControl;   // C2
   std::string targetProperty;  // P2
   std::string targetValue;     // V2

@@ -10,7 +10,6 @@
 
 namespace corvane::dialogs {
 
-
 namespace {
 
 using forms::TFormValue;
@@ -23,8 +22,10 @@ constexpr std::string_view kInvalidValue = "Invalid property value";
 }
 
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
   return text;
 }
 
@@ -102,7 +103,8 @@ std::string ConvertColor(std::string_view written) {
 // Wide characters that do not fit a byte of the dialog's code page read as '?'.
 std::string Narrow(const std::u16string& wide) {
   std::string text;
-  for (char16_t unit : wide) text.push_back(unit < 0x100 ? static_cast<char>(unit) : '?');
+  for (char16_t unit : wide)
+    text.push_back(unit < 0x100 ? static_cast<char>(unit) : '?');
   return text;
 }
 
@@ -111,20 +113,27 @@ std::string ScalarText(const TFormValue& value) {
     case TValueType::Int8:
     case TValueType::Int16:
     case TValueType::Int32:
-    case TValueType::Int64: return std::to_string(value.integer);
-    case TValueType::True: return "True";
-    case TValueType::False: return "False";
+    case TValueType::Int64:
+      return std::to_string(value.integer);
+    case TValueType::True:
+      return "True";
+    case TValueType::False:
+      return "False";
     case TValueType::String:
     case TValueType::LString:
     case TValueType::Utf8String:
-    case TValueType::Ident: return value.bytes;
-    case TValueType::WString: return Narrow(value.wide);
+    case TValueType::Ident:
+      return value.bytes;
+    case TValueType::WString:
+      return Narrow(value.wide);
     case TValueType::Set: {
       std::string text = "[";
-      for (const std::string& member : value.set) text += (text.size() > 1 ? "," : "") + member;
+      for (const std::string& member : value.set)
+        text += (text.size() > 1 ? "," : "") + member;
       return text + "]";
     }
-    default: throw TPropertyError(std::string(kInvalidValue));
+    default:
+      throw TPropertyError(std::string(kInvalidValue));
   }
 }
 
@@ -132,7 +141,8 @@ std::string ScalarText(const TFormValue& value) {
 
 std::string ConvertPropertyText(const TPropertyInfo& property, std::string_view text) {
   switch (property.kind) {
-    case TPropertyKind::Integer: return std::to_string(ToInteger(text));
+    case TPropertyKind::Integer:
+      return std::to_string(ToInteger(text));
     case TPropertyKind::Boolean:
       if (EqualIgnoringCase(Trim(text), "True")) return "True";
       if (EqualIgnoringCase(Trim(text), "False")) return "False";
@@ -142,12 +152,16 @@ std::string ConvertPropertyText(const TPropertyInfo& property, std::string_view 
       if (!choice) throw TPropertyError(std::string(kInvalidValue));
       return std::string(*choice);
     }
-    case TPropertyKind::Set: return ConvertSet(property, text);
-    case TPropertyKind::Color: return ConvertColor(text);
-    case TPropertyKind::Picture: throw TPropertyError(std::string(kInvalidValue));
+    case TPropertyKind::Set:
+      return ConvertSet(property, text);
+    case TPropertyKind::Color:
+      return ConvertColor(text);
+    case TPropertyKind::Picture:
+      throw TPropertyError(std::string(kInvalidValue));
     case TPropertyKind::Text:
     case TPropertyKind::Lines:
-    case TPropertyKind::Identifier: break;
+    case TPropertyKind::Identifier:
+      break;
   }
   return std::string(text);
 }

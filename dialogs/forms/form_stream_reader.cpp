@@ -115,10 +115,14 @@ private:
   std::int64_t SmallInteger(const char* what) {
     const std::size_t at = position_;
     switch (static_cast<TValueType>(Byte(what))) {
-      case TValueType::Int8: return static_cast<std::int8_t>(Unsigned(1, what));
-      case TValueType::Int16: return static_cast<std::int16_t>(Unsigned(2, what));
-      case TValueType::Int32: return static_cast<std::int32_t>(Unsigned(4, what));
-      default: Fail(at, std::string("an integer is expected for ") + what);
+      case TValueType::Int8:
+        return static_cast<std::int8_t>(Unsigned(1, what));
+      case TValueType::Int16:
+        return static_cast<std::int16_t>(Unsigned(2, what));
+      case TValueType::Int32:
+        return static_cast<std::int32_t>(Unsigned(4, what));
+      default:
+        Fail(at, std::string("an integer is expected for ") + what);
     }
   }
 
@@ -167,11 +171,21 @@ private:
     TFormValue value;
     value.type = static_cast<TValueType>(Byte("a value"));
     switch (value.type) {
-      case TValueType::Int8: value.integer = static_cast<std::int8_t>(Unsigned(1, "an 8-bit integer")); break;
-      case TValueType::Int16: value.integer = static_cast<std::int16_t>(Unsigned(2, "a 16-bit integer")); break;
-      case TValueType::Int32: value.integer = static_cast<std::int32_t>(Unsigned(4, "a 32-bit integer")); break;
-      case TValueType::Int64: value.integer = static_cast<std::int64_t>(Unsigned(8, "a 64-bit integer")); break;
-      case TValueType::Currency: value.integer = static_cast<std::int64_t>(Unsigned(8, "a currency value")); break;
+      case TValueType::Int8:
+        value.integer = static_cast<std::int8_t>(Unsigned(1, "an 8-bit integer"));
+        break;
+      case TValueType::Int16:
+        value.integer = static_cast<std::int16_t>(Unsigned(2, "a 16-bit integer"));
+        break;
+      case TValueType::Int32:
+        value.integer = static_cast<std::int32_t>(Unsigned(4, "a 32-bit integer"));
+        break;
+      case TValueType::Int64:
+        value.integer = static_cast<std::int64_t>(Unsigned(8, "a 64-bit integer"));
+        break;
+      case TValueType::Currency:
+        value.integer = static_cast<std::int64_t>(Unsigned(8, "a currency value"));
+        break;
       case TValueType::Extended: {
         TExtendedBytes bytes;
         std::memcpy(bytes.data(), Take(bytes.size(), "an extended float").data(), bytes.size());
@@ -193,10 +207,16 @@ private:
         break;
       }
       case TValueType::String:
-      case TValueType::Ident: value.bytes = ShortString("a string"); break;
+      case TValueType::Ident:
+        value.bytes = ShortString("a string");
+        break;
       case TValueType::LString:
-      case TValueType::Utf8String: value.bytes = std::string(Counted(1, "a long string")); break;
-      case TValueType::Binary: value.bytes = std::string(Counted(1, "binary data")); break;
+      case TValueType::Utf8String:
+        value.bytes = std::string(Counted(1, "a long string"));
+        break;
+      case TValueType::Binary:
+        value.bytes = std::string(Counted(1, "binary data"));
+        break;
       case TValueType::WString: {
         const std::string_view units = Counted(2, "a wide string");
         value.wide.reserve(units.size() / 2);
@@ -208,7 +228,8 @@ private:
       }
       case TValueType::False:
       case TValueType::True:
-      case TValueType::Nil: break;
+      case TValueType::Nil:
+        break;
       case TValueType::Set:
         for (std::string name = ShortString("a set"); !name.empty(); name = ShortString("a set")) {
           value.set.push_back(std::move(name));
@@ -226,7 +247,8 @@ private:
           value.items.push_back(ReadItem());
         }
         break;
-      default: Fail(at, "unknown value type " + std::to_string(static_cast<int>(value.type)));
+      default:
+        Fail(at, "unknown value type " + std::to_string(static_cast<int>(value.type)));
     }
     return value;
   }

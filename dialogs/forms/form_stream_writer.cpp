@@ -12,10 +12,14 @@ namespace {
 
 std::size_t IntegerSize(TValueType type) {
   switch (type) {
-    case TValueType::Int8: return 1;
-    case TValueType::Int16: return 2;
-    case TValueType::Int32: return 4;
-    default: return 8;
+    case TValueType::Int8:
+      return 1;
+    case TValueType::Int16:
+      return 2;
+    case TValueType::Int32:
+      return 4;
+    default:
+      return 8;
   }
 }
 
@@ -90,14 +94,20 @@ private:
       case TValueType::Int8:
       case TValueType::Int16:
       case TValueType::Int32:
-      case TValueType::Int64: Integer(value); return;
-      default: break;
+      case TValueType::Int64:
+        Integer(value);
+        return;
+      default:
+        break;
     }
     Tag(value.type);
     switch (value.type) {
-      case TValueType::Currency: Unsigned(static_cast<std::uint64_t>(value.integer), 8); break;
+      case TValueType::Currency:
+        Unsigned(static_cast<std::uint64_t>(value.integer), 8);
+        break;
       case TValueType::Extended:
-        for (std::uint8_t b : EncodeExtended(value.real)) Byte(b);
+        for (std::uint8_t b : EncodeExtended(value.real))
+          Byte(b);
         break;
       case TValueType::Single: {
         const float single = static_cast<float>(value.real);
@@ -114,20 +124,27 @@ private:
         break;
       }
       case TValueType::String:
-      case TValueType::Ident: ShortString(value.bytes); break;
+      case TValueType::Ident:
+        ShortString(value.bytes);
+        break;
       case TValueType::LString:
       case TValueType::Utf8String:
-      case TValueType::Binary: Counted(value.bytes); break;
+      case TValueType::Binary:
+        Counted(value.bytes);
+        break;
       case TValueType::WString:
         Unsigned(value.wide.size(), 4);
-        for (char16_t unit : value.wide) Unsigned(unit, 2);
+        for (char16_t unit : value.wide)
+          Unsigned(unit, 2);
         break;
       case TValueType::Set:
-        for (const std::string& name : value.set) ShortString(name);
+        for (const std::string& name : value.set)
+          ShortString(name);
         Byte(0);
         break;
       case TValueType::List:
-        for (const TFormValue& item : value.list) Value(item);
+        for (const TFormValue& item : value.list)
+          Value(item);
         Byte(0);
         break;
       case TValueType::Collection:
@@ -138,7 +155,8 @@ private:
         }
         Byte(0);
         break;
-      default: break;  // False, True, Nil: the tag is the value
+      default:
+        break;  // False, True, Nil: the tag is the value
     }
   }
 

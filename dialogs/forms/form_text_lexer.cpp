@@ -92,7 +92,8 @@ void TFormTextLexer::ReadNumber(TToken& token) {
   if (Peek() == '$') {
     Advance();
     const std::size_t digits = position_;
-    while (IsHexDigit(Peek())) Advance();
+    while (IsHexDigit(Peek()))
+      Advance();
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text_.data() + digits, text_.data() + position_, value, 16);
     if (digits == position_ || error != std::errc()) {
@@ -103,17 +104,21 @@ void TFormTextLexer::ReadNumber(TToken& token) {
     return;
   }
   bool isFloat = false;
-  while (IsDigit(Peek())) Advance();
+  while (IsDigit(Peek()))
+    Advance();
   if (Peek() == '.' && IsDigit(Peek(1))) {
     isFloat = true;
     Advance();
-    while (IsDigit(Peek())) Advance();
+    while (IsDigit(Peek()))
+      Advance();
   }
-  if ((Peek() == 'e' || Peek() == 'E') && (IsDigit(Peek(1)) || ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(Peek(2))))) {
+  if ((Peek() == 'e' || Peek() == 'E') &&
+      (IsDigit(Peek(1)) || ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(Peek(2))))) {
     isFloat = true;
     Advance();
     Advance();
-    while (IsDigit(Peek())) Advance();
+    while (IsDigit(Peek()))
+      Advance();
   }
   const char* first = text_.data() + start;
   const char* last = text_.data() + position_;
@@ -151,7 +156,8 @@ char32_t TFormTextLexer::ReadCharCode() {
   const bool hex = Peek() == '$';
   if (hex) Advance();
   const std::size_t digits = position_;
-  while (hex ? IsHexDigit(Peek()) : IsDigit(Peek())) Advance();
+  while (hex ? IsHexDigit(Peek()) : IsDigit(Peek()))
+    Advance();
   std::uint32_t code = 0;
   const auto [end, error] = std::from_chars(text_.data() + digits, text_.data() + position_, code, hex ? 16 : 10);
   if (digits == position_ || error != std::errc() || code > kLastCode) {

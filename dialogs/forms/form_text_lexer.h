@@ -14,12 +14,12 @@ enum class TTokenKind { End, Symbol, Integer, Float, String, Binary, Punctuation
 
 struct TToken {
   TTokenKind kind = TTokenKind::End;
-  std::string text;      // Symbol, Punctuation, Float as written; the bytes of Binary
+  std::string text;  // Symbol, Punctuation, Float as written; the bytes of Binary
   std::int64_t integer = 0;
   long double real = 0;
-  char floatType = 0;    // 's', 'c', 'd' or 0 for an extended float
-  std::u32string codes;  // String: one code per quoted byte or #N
-  bool wideCode = false; // String: some #N is above 127
+  char floatType = 0;     // 's', 'c', 'd' or 0 for an extended float
+  std::u32string codes;   // String: one code per quoted byte or #N
+  bool wideCode = false;  // String: some #N is above 127
   int line = 1;
   int column = 1;
 };

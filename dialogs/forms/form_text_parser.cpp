@@ -35,10 +35,12 @@ TFormValue StringValue(const std::u32string& codes, bool wideCode) {
   if (!wideCode) {
     value.type = codes.size() > kShortStringLimit ? TValueType::LString : TValueType::String;
     value.bytes.reserve(codes.size());
-    for (char32_t code : codes) value.bytes.push_back(static_cast<char>(code));
+    for (char32_t code : codes)
+      value.bytes.push_back(static_cast<char>(code));
   } else {
     value.type = TValueType::WString;
-    for (char32_t code : codes) AppendUtf16(value.wide, code);
+    for (char32_t code : codes)
+      AppendUtf16(value.wide, code);
   }
   return value;
 }
@@ -102,7 +104,9 @@ private:
   void Advance() { token_ = lexer_.Next(); }
 
   bool IsPunctuation(char c) const { return token_.kind == TTokenKind::Punctuation && token_.text[0] == c; }
-  bool IsWord(std::string_view word) const { return token_.kind == TTokenKind::Symbol && EqualIgnoringCase(token_.text, word); }
+  bool IsWord(std::string_view word) const {
+    return token_.kind == TTokenKind::Symbol && EqualIgnoringCase(token_.text, word);
+  }
   bool AtObject() const { return IsWord("object") || IsWord("inherited") || IsWord("inline"); }
 
   void Expect(char c) {
@@ -194,8 +198,10 @@ private:
         Advance();
         return value;
       }
-      case TTokenKind::Float: return Float();
-      case TTokenKind::String: return String();
+      case TTokenKind::Float:
+        return Float();
+      case TTokenKind::String:
+        return String();
       case TTokenKind::Binary: {
         TFormValue value;
         value.type = TValueType::Binary;
@@ -205,13 +211,16 @@ private:
       }
       case TTokenKind::Symbol: {
         TFormValue value;
-        value.type = IsWord("True") ? TValueType::True : IsWord("False") ? TValueType::False
-                   : IsWord("nil")  ? TValueType::Nil  : TValueType::Ident;
+        value.type = IsWord("True")    ? TValueType::True
+                     : IsWord("False") ? TValueType::False
+                     : IsWord("nil")   ? TValueType::Nil
+                                       : TValueType::Ident;
         if (value.type == TValueType::Ident) value.bytes = token_.text;
         Advance();
         return value;
       }
-      default: break;
+      default:
+        break;
     }
     if (IsPunctuation('[')) return Set();
     if (IsPunctuation('(')) return List();

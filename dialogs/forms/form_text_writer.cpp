@@ -49,7 +49,9 @@ private:
 
   void Object(const TFormObject& object, int level) {
     Indent(level);
-    out_ += object.kind == TObjectKind::Inherited ? "inherited " : object.kind == TObjectKind::Inline ? "inline " : "object ";
+    out_ += object.kind == TObjectKind::Inherited ? "inherited "
+            : object.kind == TObjectKind::Inline  ? "inline "
+                                                  : "object ";
     if (!object.name.empty()) {
       out_ += object.name + ": ";
     }
@@ -131,10 +133,12 @@ private:
 
   void Currency(std::int64_t scaled) {
     const bool negative = scaled < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     std::string fraction = std::to_string(magnitude % 10000);
     fraction.insert(0, 4 - fraction.size(), '0');
-    while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+    while (fraction.size() > 1 && fraction.back() == '0')
+      fraction.pop_back();
     out_ += (negative ? "-" : "") + std::to_string(magnitude / 10000) + "." + fraction + "c";
   }
 
@@ -161,32 +165,55 @@ private:
       case TValueType::Int8:
       case TValueType::Int16:
       case TValueType::Int32:
-      case TValueType::Int64: out_ += std::to_string(value.integer); break;
-      case TValueType::Extended: Number(value.real, ""); break;
-      case TValueType::Single: Number(static_cast<float>(value.real), "s"); break;
-      case TValueType::Date: Number(static_cast<double>(value.real), "d"); break;
-      case TValueType::Currency: Currency(value.integer); break;
+      case TValueType::Int64:
+        out_ += std::to_string(value.integer);
+        break;
+      case TValueType::Extended:
+        Number(value.real, "");
+        break;
+      case TValueType::Single:
+        Number(static_cast<float>(value.real), "s");
+        break;
+      case TValueType::Date:
+        Number(static_cast<double>(value.real), "d");
+        break;
+      case TValueType::Currency:
+        Currency(value.integer);
+        break;
       case TValueType::String:
       case TValueType::LString: {
         TQuoter quoter(out_);
-        for (char c : value.bytes) quoter.Add(static_cast<std::uint8_t>(c), true);
+        for (char c : value.bytes)
+          quoter.Add(static_cast<std::uint8_t>(c), true);
         break;
       }
       case TValueType::Utf8String: {
         TQuoter quoter(out_);
-        for (std::size_t i = 0; i < value.bytes.size();) quoter.Add(NextUtf8(value.bytes, i));
+        for (std::size_t i = 0; i < value.bytes.size();)
+          quoter.Add(NextUtf8(value.bytes, i));
         break;
       }
       case TValueType::WString: {
         TQuoter quoter(out_);
-        for (char16_t unit : value.wide) quoter.Add(unit);
+        for (char16_t unit : value.wide)
+          quoter.Add(unit);
         break;
       }
-      case TValueType::Ident: out_ += value.bytes; break;
-      case TValueType::False: out_ += "False"; break;
-      case TValueType::True: out_ += "True"; break;
-      case TValueType::Nil: out_ += "nil"; break;
-      case TValueType::Binary: Binary(value.bytes, level); break;
+      case TValueType::Ident:
+        out_ += value.bytes;
+        break;
+      case TValueType::False:
+        out_ += "False";
+        break;
+      case TValueType::True:
+        out_ += "True";
+        break;
+      case TValueType::Nil:
+        out_ += "nil";
+        break;
+      case TValueType::Binary:
+        Binary(value.bytes, level);
+        break;
       case TValueType::Set:
         out_ += '[';
         for (std::size_t i = 0; i < value.set.size(); ++i) {
@@ -221,7 +248,8 @@ private:
         }
         out_ += '>';
         break;
-      case TValueType::Null: break;
+      case TValueType::Null:
+        break;
     }
   }
 

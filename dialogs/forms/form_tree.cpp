@@ -12,9 +12,7 @@ bool TFormValue::operator==(const TFormValue& other) const {
          wide == other.wide && set == other.set && list == other.list && items == other.items;
 }
 
-bool TFormProperty::operator==(const TFormProperty& other) const {
-  return name == other.name && value == other.value;
-}
+bool TFormProperty::operator==(const TFormProperty& other) const { return name == other.name && value == other.value; }
 
 bool TFormObject::operator==(const TFormObject& other) const {
   return kind == other.kind && childPosition == other.childPosition && className == other.className &&

@@ -12,8 +12,27 @@ namespace corvane::forms {
 
 // The value tags of the binary form stream, numbered as stored.
 enum class TValueType : std::uint8_t {
-  Null, List, Int8, Int16, Int32, Extended, String, Ident, False, True, Binary,
-  Set, LString, Nil, Collection, Single, Currency, Date, WString, Int64, Utf8String,
+  Null,
+  List,
+  Int8,
+  Int16,
+  Int32,
+  Extended,
+  String,
+  Ident,
+  False,
+  True,
+  Binary,
+  Set,
+  LString,
+  Nil,
+  Collection,
+  Single,
+  Currency,
+  Date,
+  WString,
+  Int64,
+  Utf8String,
 };
 
 struct TFormProperty;

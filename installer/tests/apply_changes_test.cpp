@@ -126,8 +126,8 @@ protected:
   TThrowingMedia media;
   TRecordingRegistration registration;
   TScriptedPrompt prompt;
-  TApplyCommands commands{{api, system, boxes, workers, runner.system, media, instance, features, registration,
-                           prompt, [](std::string_view) { return std::string("1031"); }}};
+  TApplyCommands commands{{api, system, boxes, workers, runner.system, media, instance, features, registration, prompt,
+                           [](std::string_view) { return std::string("1031"); }}};
   bool registered = [this] {
     commands.Register(runner.commands);
     return true;

@@ -48,8 +48,8 @@ public:
   std::map<std::string, std::string> files;
   std::vector<std::string> created;
   unsigned createError = 0;
-  std::map<unsigned, std::string> systemMessages = {
-      {1603, "Fatal error during installation.\r\n"}, {5, "Access is denied.\r\n"}};
+  std::map<unsigned, std::string> systemMessages = {{1603, "Fatal error during installation.\r\n"},
+                                                    {5, "Access is denied.\r\n"}};
   std::string currentFolder = "C:\\START\\";
   std::vector<std::string> folderChanges;
 };

@@ -9,9 +9,7 @@ namespace corvane {
 namespace {
 
 TJobFolders PlainFolders() {
-  return {.msiFolder = "C:\\WORK\\KEL1\\",
-          .dataFolder = "C:\\SETUP\\DATA\\",
-          .mediaPackageFolder = "\\SETUP\\"};
+  return {.msiFolder = "C:\\WORK\\KEL1\\", .dataFolder = "C:\\SETUP\\DATA\\", .mediaPackageFolder = "\\SETUP\\"};
 }
 
 constexpr const char* kPlainTail =
@@ -47,13 +45,17 @@ TEST(InstallerCommandLine, OnlyAnExactTrueMakesAnAllUsersInstall) {
 }
 
 TEST(InstallerCommandLine, QuoteFlagsQuoteTheirValuesAndEitherQuotesTheSourceList) {
-  TJobFolders folders{.msiFolder = "C:\\Work Folder\\", .msiQuote = true,
-                      .dataFolder = "C:\\SETUP\\DATA\\", .mediaPackageFolder = "\\SETUP\\"};
+  TJobFolders folders{.msiFolder = "C:\\Work Folder\\",
+                      .msiQuote = true,
+                      .dataFolder = "C:\\SETUP\\DATA\\",
+                      .mediaPackageFolder = "\\SETUP\\"};
   EXPECT_EQ(InstallerCommandLine(TInstallerOperation::Install, false, {}, folders),
             "ADDLOCAL=ALL ALLUSERS=\"\" ARPSYSTEMCOMPONENT=1 ARPNOREMOVE=1 ARPNOMODIFY=1 ARPNOREPAIR=1 "
             "SRCDIR=C:\\SETUP\\DATA\\ SOURCELIST=\"C:\\SETUP\\DATA\\;C:\\Work Folder\\\" "
             "MEDIAPACKAGEPATH=\\SETUP\\ REBOOT=R ");
-  folders = {.msiFolder = "C:\\WORK\\", .dataFolder = "D:\\My Setup\\data\\", .dataQuote = true,
+  folders = {.msiFolder = "C:\\WORK\\",
+             .dataFolder = "D:\\My Setup\\data\\",
+             .dataQuote = true,
              .mediaPackageFolder = "\\My Setup\\"};
   EXPECT_EQ(InstallerCommandLine(TInstallerOperation::Install, false, {}, folders),
             "ADDLOCAL=ALL ALLUSERS=\"\" ARPSYSTEMCOMPONENT=1 ARPNOREMOVE=1 ARPNOMODIFY=1 ARPNOREPAIR=1 "
@@ -67,13 +69,12 @@ TEST(InstallerCommandLine, RemovalSetsTheSameValuesAsProperties) {
   TJobFolders folders = PlainFolders();
   folders.dataQuote = true;
   using TPairs = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(RemovalProperties({}, folders),
-            (TPairs{{"ALLUSERS", ""},
-                    {"REMOVE", "ALL"},
-                    {"SRCDIR", "\"C:\\SETUP\\DATA\\\""},
-                    {"SOURCELIST", "\"C:\\SETUP\\DATA\\;C:\\WORK\\KEL1\\\""},
-                    {"MEDIAPACKAGEPATH", "\"\\SETUP\\\""},
-                    {"REBOOT", "R"}}));
+  EXPECT_EQ(RemovalProperties({}, folders), (TPairs{{"ALLUSERS", ""},
+                                                    {"REMOVE", "ALL"},
+                                                    {"SRCDIR", "\"C:\\SETUP\\DATA\\\""},
+                                                    {"SOURCELIST", "\"C:\\SETUP\\DATA\\;C:\\WORK\\KEL1\\\""},
+                                                    {"MEDIAPACKAGEPATH", "\"\\SETUP\\\""},
+                                                    {"REBOOT", "R"}}));
   EXPECT_EQ(RemovalProperties({.allUsers = true}, folders).front().second, "1");
 }
 
@@ -117,15 +118,14 @@ TEST(TransferFile, RecordsInOrderWithNormalisedValuesAndMultiLineValues) {
                        {"PASSWORD", "secret"}};
   request.properties = {"AREGISTRY0", "TRUE", "PREGISTRY0_1", "$TARGETDIR$bin"};
   const std::vector<TTransferRecord> records = TransferRecords(request, PlainFolders());
-  const std::vector<TTransferRecord> expected = {
-      {"SourceDir", "C:\\SETUP\\DATA\\"},
-      {"MEDIAPACKAGEPATH", "\\SETUP\\"},
-      {"AREGISTRY0", "TRUE"},
-      {"PREGISTRY0_1", "C:\\Program Files\\App\\bin"},
-      {"TARGETDIR", "C:\\Program Files\\App\\"},
-      {"NOTES", "one\r\ntwo"},
-      {"UNC", "\\\\host\\share"},
-      {"PASSWORD", "secret"}};
+  const std::vector<TTransferRecord> expected = {{"SourceDir", "C:\\SETUP\\DATA\\"},
+                                                 {"MEDIAPACKAGEPATH", "\\SETUP\\"},
+                                                 {"AREGISTRY0", "TRUE"},
+                                                 {"PREGISTRY0_1", "C:\\Program Files\\App\\bin"},
+                                                 {"TARGETDIR", "C:\\Program Files\\App\\"},
+                                                 {"NOTES", "one\r\ntwo"},
+                                                 {"UNC", "\\\\host\\share"},
+                                                 {"PASSWORD", "secret"}};
   EXPECT_EQ(records, expected);
 
   EXPECT_EQ(TransferFileText({{"NOTES", "one\r\ntwo"}, {"EMPTY", ""}}),
@@ -192,15 +192,21 @@ TEST(LogHeader, LinesInOrderEachFollowedByAnEmptyLine) {
   request.properties = {"AX", "TRUE"};
   const std::vector<std::string> lines =
       LogHeaderLines({"Demo - Corvane Wizard", "12/12/2026 14:15:00"}, request, PlainFolders());
-  const std::vector<std::string> expected = {
-      "=== Demo - Corvane Wizard: Applying Changes @12/12/2026 14:15:00 ===",
-      "*** Variables ***", "A,1,B,\"two words\"",
-      "*** Properties ***", "AX,TRUE",
-      "*** MSI Database ***", "C:\\WORK\\KEL1\\demo.msi",
-      "*** GUID ***", "{P}",
-      "*** Data Directory ***", "C:\\SETUP\\DATA\\",
-      "*** Media Directory ***", "\\SETUP\\",
-      "*** MSI Directory ***", "C:\\WORK\\KEL1\\"};
+  const std::vector<std::string> expected = {"=== Demo - Corvane Wizard: Applying Changes @12/12/2026 14:15:00 ===",
+                                             "*** Variables ***",
+                                             "A,1,B,\"two words\"",
+                                             "*** Properties ***",
+                                             "AX,TRUE",
+                                             "*** MSI Database ***",
+                                             "C:\\WORK\\KEL1\\demo.msi",
+                                             "*** GUID ***",
+                                             "{P}",
+                                             "*** Data Directory ***",
+                                             "C:\\SETUP\\DATA\\",
+                                             "*** Media Directory ***",
+                                             "\\SETUP\\",
+                                             "*** MSI Directory ***",
+                                             "C:\\WORK\\KEL1\\"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(LogHeaderText({"a", "b"}), "a\r\n\r\nb\r\n\r\n");
 }

@@ -24,17 +24,18 @@ TEST(ProgressRecord, FieldsParsedAndMalformedRecordsReadAsZero) {
   const TCase cases[] = {
       {"1: 0 2: 1000 3: 0 4: 1 ", {0, 1000, 0, 1}},
       {"1: 2 2: 250 ", {2, 250, 0, 0}},
-      {"1: 2 2: 250", {2, 250, 0, 0}},          // the last field runs to the end
+      {"1: 2 2: 250", {2, 250, 0, 0}},  // the last field runs to the end
       {"1: 3 2: -50 ", {3, -50, 0, 0}},
-      {"1: 1", {1, 0, 0, 0}},                   // a missing ":" leaves the rest 0
-      {"1: 2 2: x 3: 1 ", {0, 0, 0, 0}},        // one bad field zeroes them all
-      {"1: 2 2: 2147483648 ", {0, 0, 0, 0}},    // beyond 32 bits
+      {"1: 1", {1, 0, 0, 0}},                 // a missing ":" leaves the rest 0
+      {"1: 2 2: x 3: 1 ", {0, 0, 0, 0}},      // one bad field zeroes them all
+      {"1: 2 2: 2147483648 ", {0, 0, 0, 0}},  // beyond 32 bits
       {"1: 2 2: -2147483648 ", {2, -2147483648LL, 0, 0}},
       {"1:", {0, 0, 0, 0}},
       {"", {0, 0, 0, 0}},
       {"no fields at all", {0, 0, 0, 0}},
   };
-  for (const TCase& c : cases) EXPECT_EQ(ParseProgressRecord(c.text), c.expected) << c.text;
+  for (const TCase& c : cases)
+    EXPECT_EQ(ParseProgressRecord(c.text), c.expected) << c.text;
 }
 
 TEST(ProgressRecord, RecordTypesMoveTheBar) {
@@ -81,13 +82,20 @@ TEST(MessageKinds, TableOfPrefixesIconsAndSilentAnswers) {
     bool remembered;
   };
   const TCase cases[] = {
-      {FatalExit, true, TMessage::FatalError, kBoxIconStop, 0, true},   {Error, true, TMessage::Error, kBoxIconStop, 1, true},
-      {Warning, true, TMessage::Warning, kBoxIconExclamation, 1, false}, {User, true, std::nullopt, kBoxIconQuestion, 1, false},
-      {Info, false, std::nullopt, 0, 1, false},                  {ResolveSource, false, std::nullopt, 0, 0, false},
-      {OutOfDiskSpace, true, TMessage::OutOfDiskSpace, kBoxIconStop, 1, false}, {ActionStart, false, std::nullopt, 0, 1, false},
-      {ActionData, false, std::nullopt, 0, 1, false},            {Progress, false, std::nullopt, 0, 1, false},
-      {CommonData, false, std::nullopt, 0, 1, false},            {Initialize, false, std::nullopt, 0, 1, false},
-      {Terminate, false, std::nullopt, 0, 1, false},             {ShowDialog, false, std::nullopt, 0, 1, false},
+      {FatalExit, true, TMessage::FatalError, kBoxIconStop, 0, true},
+      {Error, true, TMessage::Error, kBoxIconStop, 1, true},
+      {Warning, true, TMessage::Warning, kBoxIconExclamation, 1, false},
+      {User, true, std::nullopt, kBoxIconQuestion, 1, false},
+      {Info, false, std::nullopt, 0, 1, false},
+      {ResolveSource, false, std::nullopt, 0, 0, false},
+      {OutOfDiskSpace, true, TMessage::OutOfDiskSpace, kBoxIconStop, 1, false},
+      {ActionStart, false, std::nullopt, 0, 1, false},
+      {ActionData, false, std::nullopt, 0, 1, false},
+      {Progress, false, std::nullopt, 0, 1, false},
+      {CommonData, false, std::nullopt, 0, 1, false},
+      {Initialize, false, std::nullopt, 0, 1, false},
+      {Terminate, false, std::nullopt, 0, 1, false},
+      {ShowDialog, false, std::nullopt, 0, 1, false},
       {FilesInUse, false, std::nullopt, 0, 0, false},
   };
   for (const TCase& c : cases) {
@@ -174,7 +182,8 @@ TEST_F(MessageHandler, ProgressReachesTheProgressStateAndCancelAnswersTwo) {
   EXPECT_EQ(handler.Handle(Type(Progress), "1: 0 2: 1000 3: 0 4: 1 "), 1);
   EXPECT_EQ(handler.Handle(Type(ActionStart), "12:00:00: InstallFiles. Copying new files"), 1);
   EXPECT_EQ(handler.Handle(Type(Progress), "1: 1 2: 25 3: 1 "), 1);
-  for (int i = 0; i < 3; ++i) handler.Handle(Type(ActionData), "File: a.txt");
+  for (int i = 0; i < 3; ++i)
+    handler.Handle(Type(ActionData), "File: a.txt");
   EXPECT_EQ(state.Snapshot(), (TProgressValues{"File: a.txt", 0, 1000, 75}));
   handler.Handle(Type(Progress), "");  // an empty record changes nothing
   EXPECT_EQ(state.Snapshot().position, 75);

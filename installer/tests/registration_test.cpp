@@ -77,9 +77,9 @@ TEST(RegistrationPlan, PreparedPackageMarkerAndNoLanguage) {
 
 TEST(RegistrationPlan, UninstallAndAdvertiseRemoveTheEntriesUnderBothRoots) {
   const std::vector<TUnregisteredKey> keys = {{TRegistryRoot::LocalMachine, kUninstall},
-                                          {TRegistryRoot::LocalMachine, kIdentity},
-                                          {TRegistryRoot::CurrentUser, kUninstall},
-                                          {TRegistryRoot::CurrentUser, kIdentity}};
+                                              {TRegistryRoot::LocalMachine, kIdentity},
+                                              {TRegistryRoot::CurrentUser, kUninstall},
+                                              {TRegistryRoot::CurrentUser, kIdentity}};
   TRegistrationFacts facts = Facts(false, true);
   facts.onDemandMedia = true;
   TRegistrationPlan plan = PlanRegistration(facts);
@@ -127,16 +127,11 @@ TEST(Registration, CachedCopyThatCannotGoIsMovedToTheFirstFreeNumberAndLeftForTh
       CarryOutRegistration(PlanRegistration(Facts(false, true)), system, "demo.exe");
   EXPECT_EQ(aside, "C:\\AppData\\~2");
   const std::vector<std::string> expected = {
-      "rmdir-empty C:\\AppData\\{REV}\\__ad",
-      "deltree C:\\AppData\\{REV}\\",
-      "move C:\\AppData\\{REV} C:\\AppData\\~2",
-      "at-restart C:\\AppData\\~2\\demo.exe",
-      "at-restart C:\\AppData\\~2\\kel.dll",
-      "at-restart C:\\AppData\\~2",
-      "unreg " + std::string(kUninstall),
-      "unreg " + std::string(kIdentity),
-      "unreg " + std::string(kUninstall),
-      "unreg " + std::string(kIdentity)};
+      "rmdir-empty C:\\AppData\\{REV}\\__ad",    "deltree C:\\AppData\\{REV}\\",
+      "move C:\\AppData\\{REV} C:\\AppData\\~2", "at-restart C:\\AppData\\~2\\demo.exe",
+      "at-restart C:\\AppData\\~2\\kel.dll",     "at-restart C:\\AppData\\~2",
+      "unreg " + std::string(kUninstall),        "unreg " + std::string(kIdentity),
+      "unreg " + std::string(kUninstall),        "unreg " + std::string(kIdentity)};
   EXPECT_EQ(system.log, expected);
 
   TFakeRegistrationSystem gone;

@@ -127,9 +127,8 @@ TWindowsProcessSystem::~TWindowsProcessSystem() = default;
 
 void TWindowsProcessSystem::RevokeEnded() {
   const std::lock_guard lock(grantsLock_);
-  std::erase_if(grants_, [](const TRunningGrant& grant) {
-    return WaitForSingleObject(grant.process.Get(), 0) != WAIT_TIMEOUT;
-  });
+  std::erase_if(grants_,
+                [](const TRunningGrant& grant) { return WaitForSingleObject(grant.process.Get(), 0) != WAIT_TIMEOUT; });
 }
 
 TRunAsOutcome TWindowsProcessSystem::RunAs(const TRunAsRequest& request) {
@@ -242,7 +241,7 @@ bool TWindowsProcessSystem::RegisterInProcessServer(const std::string& path, TSe
   const TComApartment com;
   TSystemLibrary library(path, TSystemLibrary::TLookup::FullPath);
   const auto entry = library.Bind<TServerEntry>(registration == TServerRegistration::Register ? "DllRegisterServer"
-                                                                                               : "DllUnregisterServer");
+                                                                                              : "DllUnregisterServer");
   if (entry == nullptr || entry() != S_OK) return false;
   library.KeepLoaded();
   return true;

@@ -9,7 +9,6 @@
 
 #include "platform/win_handles.h"
 
-
 namespace corvane {
 namespace {
 
@@ -93,8 +92,8 @@ unsigned TWinInstallerSystem::CreatePrivateFile(const std::string& path, std::st
   const TProcessUser user;
   TUserOnlySecurity security(user.Sid());
   if (!security.Valid()) return GetLastError() != 0 ? GetLastError() : ERROR_ACCESS_DENIED;
-  TKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  TKernelHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return GetLastError();
   if (!WriteAll(file.Get(), content.data(), content.size())) {
     const DWORD error = GetLastError();
@@ -199,6 +198,8 @@ void TWinRegistrationSystem::WriteRegistryString(const TRegistryString& value) {
   registry_.Write({value.root, value.key}, value.name, TRegistryValue::String(value.value));
 }
 
-void TWinRegistrationSystem::DeleteRegistryKey(const TUnregisteredKey& key) { registry_.DeleteKey({key.root, key.key}); }
+void TWinRegistrationSystem::DeleteRegistryKey(const TUnregisteredKey& key) {
+  registry_.DeleteKey({key.root, key.key});
+}
 
 }  // namespace corvane

@@ -16,8 +16,8 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
       pluginCommands_(table_, system.files, mediaStep_, instance, workFolder),
       installerSystem_(system.files),
       registration_(system.files, system.registry),
-      applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), mediaStep_, instance,
-                      features, registration_, sourcePrompt_, LanguageIdentifier}) {
+      applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), mediaStep_,
+                      instance, features, registration_, sourcePrompt_, LanguageIdentifier}) {
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);
   RegisterDeferredChangeCommands(table_, mediaStep_);

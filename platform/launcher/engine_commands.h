@@ -24,8 +24,8 @@ class TProductInstance;
 // a media folder are taken from the work folder.
 class TEngineCommands {
 public:
-  TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance,
-                  TInstallerApi& installer, const std::string& workFolder);
+  TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance, TInstallerApi& installer,
+                  const std::string& workFolder);
   TEngineCommands(const TEngineCommands&) = delete;
   TEngineCommands& operator=(const TEngineCommands&) = delete;
 

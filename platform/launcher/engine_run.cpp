@@ -52,9 +52,9 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       UserDefaultLanguage());
   TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator(system.letterCase);
-  TInterpreter interpreter(engine, system.ScriptHost(), commands.Table(),
-                           {.initialiser = initialiser, .validator = &validator, .translator = &translator,
-                            .hooks = {&instance}});
+  TInterpreter interpreter(
+      engine, system.ScriptHost(), commands.Table(),
+      {.initialiser = initialiser, .validator = &validator, .translator = &translator, .hooks = {&instance}});
   return interpreter.Run(container, facts.packagePath);
 }
 

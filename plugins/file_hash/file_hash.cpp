@@ -93,8 +93,7 @@ TOutcome HashFile(const std::string& path, TPluginProgressCallback progress, std
 
 // The new store, or none when cancelled; worked out in the first call and
 // kept for the second, which the engine makes right after.
-std::optional<std::string> NewStore(const char* variables, const char* parameters,
-                                    TPluginProgressCallback progress) {
+std::optional<std::string> NewStore(const char* variables, const char* parameters, TPluginProgressCallback progress) {
   TPluginStore store(variables);
   const std::vector<std::string> items = store.Parameters(parameters);
   if (items.size() < 2 || items[1].empty()) return std::nullopt;
@@ -114,9 +113,9 @@ std::optional<std::string> NewStore(const char* variables, const char* parameter
 
 }  // namespace
 
-extern "C" __declspec(dllexport) int32_t __stdcall RunTimeExecute(HWND, const char* variables, const char* parameters,
-                                                                   TPluginProgressCallback progress, int32_t*,
-                                                                   char* output) {
+extern "C" __declspec(dllexport) int32_t
+    __stdcall RunTimeExecute(HWND, const char* variables, const char* parameters, TPluginProgressCallback progress,
+                             int32_t*, char* output) {
   // The library is loaded for one command: the two calls share this.
   static std::optional<std::string> answer;
   try {

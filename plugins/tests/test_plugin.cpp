@@ -55,10 +55,9 @@ std::string NewStore(HWND owner, const char* variables, const char* parameters, 
 
 }  // namespace
 
-extern "C" __declspec(dllexport) int32_t __stdcall RunTimeExecute(HWND owner, const char* variables,
-                                                                   const char* parameters,
-                                                                   TPluginProgressCallback progress, int32_t*,
-                                                                   char* output) {
+extern "C" __declspec(dllexport) int32_t
+    __stdcall RunTimeExecute(HWND owner, const char* variables, const char* parameters,
+                             TPluginProgressCallback progress, int32_t*, char* output) {
   if (std::string_view(parameters).starts_with("fail")) return -1;
   // The library is loaded for one command: the second call returns what the first worked out.
   static std::string answer;

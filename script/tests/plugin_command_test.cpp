@@ -220,7 +220,8 @@ TEST(PluginCommand, ProgressShowsTheInitialTextUntilReportedAndCancelAnswersZero
   std::vector<bool> answers;
   f.plugins.behaviour = [&](TPluginCall& call) {
     const auto waitFor = [&](auto condition) {
-      while (!condition()) f.workers.Wake(0), std::this_thread::yield();
+      while (!condition())
+        f.workers.Wake(0), std::this_thread::yield();
     };
     waitFor([&] { return f.runner.engine.progress.Snapshot().text == "Starting"; });
     seen.push_back(f.runner.engine.progress.Snapshot());

@@ -30,9 +30,9 @@ public:
 
   int Run(const std::vector<TLine>& lines, TContainerSections sections = {}) {
     const TScriptContainer container(MakeSections(lines, std::move(sections)));
-    TInterpreter interpreter(engine, host, commands,
-                             {.initialiser = initialiser, .validator = validator, .translator = translator,
-                              .hooks = hooks});
+    TInterpreter interpreter(
+        engine, host, commands,
+        {.initialiser = initialiser, .validator = validator, .translator = translator, .hooks = hooks});
     return interpreter.Run(container, kTestPackagePath);
   }
 

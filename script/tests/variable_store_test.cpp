@@ -49,8 +49,13 @@ TEST(VariableStoreLetterCase, NamesMatchByTheMappingInUse) {
   EXPECT_EQ(portable.store.Find("\xC9T\xC9"), "summer");
   EXPECT_EQ(portable.store.Substitute("$\xC9t\xE9$"), "summer");
   EXPECT_EQ(portable.store.UpperName("\xE9t\xE9"), "\xC9T\xC9");
-  portable.store.Define("stra\xDF" "e", "street", "Initialization");  // no upper case of its own
-  EXPECT_EQ(portable.store.Find("STRA\xDF" "E"), "street");
+  portable.store.Define(
+      "stra\xDF"
+      "e",
+      "street", "Initialization");  // no upper case of its own
+  EXPECT_EQ(portable.store.Find("STRA\xDF"
+                                "E"),
+            "street");
   EXPECT_FALSE(portable.store.Exists("STRASSE"));
 
   const test::TFakeCaseMapping asciiOnly;
@@ -125,7 +130,8 @@ TEST_F(VariableStore, SubstitutionEdgeCases) {
       {"$EARLY$", "[y!]"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(store.Substitute(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(store.Substitute(c.text), c.expected) << c.text;
 }
 
 TEST_F(VariableStore, NormalisedSubstitutionKeepsAUncPrefix) {
@@ -143,7 +149,10 @@ TEST_F(VariableStore, ResolveReference) {
     const char* resolved;
     const char* orEmpty;
   } cases[] = {
-      {"$A$", "y!", "y!"}, {"a", "y!", "y!"}, {"$MISSING$", "$ZOLTNX$", ""}, {"MISSING", "$ZOLTNX$", ""},
+      {"$A$", "y!", "y!"},
+      {"a", "y!", "y!"},
+      {"$MISSING$", "$ZOLTNX$", ""},
+      {"MISSING", "$ZOLTNX$", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(store.ResolveReference(c.text), c.resolved) << c.text;
@@ -154,10 +163,10 @@ TEST_F(VariableStore, ResolveReference) {
 TEST_F(VariableStore, ImportReplacesTheWholeStore) {
   store.Define("OLD", "1", "Initialization");
   store.Define("KEPT", "2", "Initialization");
-  const std::vector<TVariable> tricky = {
-      {"KEPT", "a, \"b\"\r\nc"}, {"NEW", " x "}, {"EMPTY", ""}, {"COMMA", ","}};
+  const std::vector<TVariable> tricky = {{"KEPT", "a, \"b\"\r\nc"}, {"NEW", " x "}, {"EMPTY", ""}, {"COMMA", ","}};
   TEngineContext other{TStartOptions{}};
-  for (const TVariable& variable : tricky) other.store.Define(variable.name, variable.value, "Initialization");
+  for (const TVariable& variable : tricky)
+    other.store.Define(variable.name, variable.value, "Initialization");
   store.Import(other.store.Export());
   EXPECT_EQ(store.Variables(), tricky);
   EXPECT_FALSE(store.Exists("OLD"));
@@ -173,7 +182,8 @@ TEST_F(VariableStore, ConcurrentUseStaysConsistent) {
   const std::string exported = store.Export();
   std::atomic<bool> stop{false};
   std::thread worker([&] {
-    while (!stop) store.Import(exported);
+    while (!stop)
+      store.Import(exported);
   });
   for (int i = 0; i < 2000; ++i) {
     store.Define("COUNTER", std::to_string(i), "Set Variable Action");

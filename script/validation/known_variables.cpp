@@ -2,13 +2,9 @@
 
 namespace corvane {
 
-void TKnownVariableSet::Clear() {
-  upperNames_.clear();
-}
+void TKnownVariableSet::Clear() { upperNames_.clear(); }
 
-bool TKnownVariableSet::Exists(std::string_view name) const {
-  return upperNames_.contains(letterCase_.Upper(name));
-}
+bool TKnownVariableSet::Exists(std::string_view name) const { return upperNames_.contains(letterCase_.Upper(name)); }
 
 void TKnownVariableSet::Define(std::string_view name) {
   if (!name.empty()) {

@@ -73,7 +73,8 @@ std::string ErrorText(unsigned code) {
 
 std::string Utf16(const std::string& text) {
   std::string wide;
-  for (char c : text) wide += {c, '\0'};
+  for (char c : text)
+    wide += {c, '\0'};
   return wide;
 }
 
@@ -94,8 +95,8 @@ protected:
     RegDeleteKeyA(HKEY_CURRENT_USER, kUninstallKey);
     RegDeleteKeyA(HKEY_CURRENT_USER, kIdentityKey);
     const std::string m = MaintenanceFolder();
-    for (const char* name : {"demo.exe", "demo.msi", "demo.res", "kel.dll", "demo.dat", "demo.par", "demo.lan",
-                             "instance.dat"}) {
+    for (const char* name :
+         {"demo.exe", "demo.msi", "demo.res", "kel.dll", "demo.dat", "demo.par", "demo.lan", "instance.dat"}) {
       DeleteFileA((m + name).c_str());
     }
     DeleteFileA((m + "data\\" + kProductCode).c_str());
@@ -196,14 +197,14 @@ TEST_F(ApplyChanges, CachedCopyRepairsFromItsSourcesThenRemovesTheProductItsFold
   const std::string aside = m.substr(0, m.find_last_of('\\', m.size() - 2) + 1) + "~0";
   if (Exists(aside)) {
     EXPECT_TRUE(Exists(aside + "\\demo.exe")) << aside;
-    for (const char* name : {"demo.exe", "kel.dll"}) DeleteFileA((aside + "\\" + name).c_str());
+    for (const char* name : {"demo.exe", "kel.dll"})
+      DeleteFileA((aside + "\\" + name).c_str());
     RemoveDirectoryA(aside.c_str());
   }
 }
 
 TEST_F(ApplyChanges, FailingPackageReportsTheSystemsTextAndRegistersNothing) {
-  ASSERT_EQ(RunSetup({"FAIL=TRUE", "EXPECT_RESULT=ERROR", "EXPECT_LASTERROR=" + ErrorText(ERROR_INSTALL_FAILURE)}),
-            "");
+  ASSERT_EQ(RunSetup({"FAIL=TRUE", "EXPECT_RESULT=ERROR", "EXPECT_LASTERROR=" + ErrorText(ERROR_INSTALL_FAILURE)}), "");
   EXPECT_NE(MsiQueryProductStateA(kProductCode), INSTALLSTATE_DEFAULT);
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUninstallKey));
   EXPECT_FALSE(Exists(MaintenanceFolder()));

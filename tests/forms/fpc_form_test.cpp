@@ -26,9 +26,7 @@ fs::path WorkFile(const std::string& name) {
   return fs::path(testing::TempDir()) / ("fpc_form_test_" + test + "_" + name);
 }
 
-void WriteTestFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteTestFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Free Pascal's conversion of the input file, or nothing when it refuses.
 std::optional<std::string> Convert(const char* direction, const fs::path& input) {
@@ -42,7 +40,8 @@ std::optional<std::string> Convert(const char* direction, const fs::path& input)
 
 std::string FirstDifference(const std::string& ours, const std::string& theirs) {
   std::size_t at = 0;
-  while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at]) ++at;
+  while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at])
+    ++at;
   if (at == ours.size() && at == theirs.size()) return "";
   return "streams part at offset " + std::to_string(at) + " (ours " + std::to_string(ours.size()) + " bytes, theirs " +
          std::to_string(theirs.size()) + ")";
@@ -50,7 +49,8 @@ std::string FirstDifference(const std::string& ours, const std::string& theirs) 
 
 std::vector<fs::path> OwnTextForms() {
   std::vector<fs::path> forms = {DIALOG_EXAMPLE};
-  for (const fs::directory_entry& entry : fs::directory_iterator(FORM_TEXTS)) forms.push_back(entry.path());
+  for (const fs::directory_entry& entry : fs::directory_iterator(FORM_TEXTS))
+    forms.push_back(entry.path());
   return forms;
 }
 

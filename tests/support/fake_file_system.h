@@ -22,12 +22,11 @@ struct TIgnoringCase {
 // Folders with or without their trailing backslash are the same.
 struct TSameFolder {
   static std::string_view Bare(std::string_view path) {
-    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    while (!path.empty() && path.back() == '\\')
+      path.remove_suffix(1);
     return path;
   }
-  bool operator()(const std::string& a, const std::string& b) const {
-    return UpperCase(Bare(a)) < UpperCase(Bare(b));
-  }
+  bool operator()(const std::string& a, const std::string& b) const { return UpperCase(Bare(a)) < UpperCase(Bare(b)); }
 };
 
 class TFakeFileSystem final : public TFileSystem {
@@ -91,7 +90,8 @@ public:
   bool WriteFile(const std::string& path, const std::vector<std::string_view>& parts) override {
     const std::lock_guard guard(lock_);
     std::string content;
-    for (std::string_view part : parts) content += part;
+    for (std::string_view part : parts)
+      content += part;
     Store(path, std::move(content));
     return true;
   }

@@ -88,8 +88,9 @@ private:
     }
     const TCommandInfo* command = FindCommand(name);
     if (command == nullptr) {
-      std::string message = Quoted(name) + " is neither a command of the engine nor a plug-in of this script: "
-                                           "the engine skips it";
+      std::string message = Quoted(name) +
+                            " is neither a command of the engine nor a plug-in of this script: "
+                            "the engine skips it";
       if (const std::optional<std::string> nearest = NearestName(name, knownNames_)) {
         message += "; did you mean " + Quoted(*nearest) + "?";
       }

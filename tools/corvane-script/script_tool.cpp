@@ -194,8 +194,9 @@ std::vector<TDiagnostic> Diagnose(const TOptions& options, const TScriptContaine
   if (options.resources) {
     resources.emplace(*options.resources);
     if (!resources->IsFolder()) {
-      throw TToolFailure(kExitFileError, *options.resources + ": not a folder (--resource names the folder "
-                                                              "of the setup resource)");
+      throw TToolFailure(kExitFileError, *options.resources +
+                                             ": not a folder (--resource names the folder "
+                                             "of the setup resource)");
     }
   }
   return CheckScript(script, commandLines, resources ? &*resources : nullptr);
@@ -215,8 +216,9 @@ void Compile(const TOptions& options, std::ostream& err) {
       err << DiagnosticText(options.input, diagnostic) << "\n";
     }
     if (HasError(diagnostics)) {
-      throw TToolFailure(kExitBadInput, *options.output + " not written: the engine would not run this script "
-                                                          "(--no-check writes it anyway)");
+      throw TToolFailure(kExitBadInput, *options.output +
+                                            " not written: the engine would not run this script "
+                                            "(--no-check writes it anyway)");
     }
   }
   std::string output;
@@ -278,9 +280,10 @@ void Dump(const TOptions& options, std::ostream& out, std::ostream& err) {
   }
   const std::string source = WriteSource(parsed->Sections());
   if (parsed->Serialize() != container) {
-    err << options.input << ": note: the container is not written the way compile writes one "
-                            "(line ends, spelling of numbers or TRUE, or data after its last section); "
-                            "the source compiles to the tidied form\n";
+    err << options.input
+        << ": note: the container is not written the way compile writes one "
+           "(line ends, spelling of numbers or TRUE, or data after its last section); "
+           "the source compiles to the tidied form\n";
   }
   if (options.output) {
     WriteFile(*options.output, source);

@@ -12,14 +12,17 @@ namespace {
 
 TEST(ControlClasses, TheThirtySixRegisteredClasses) {
   std::set<std::string> names;
-  for (const TControlClass& controlClass : RegisteredControlClasses()) names.emplace(controlClass.name);
-  EXPECT_EQ(names, (std::set<std::string>{
-                       "TLabel", "TEdit", "TMemo", "TButton", "TRzCheckBox", "TRzRadioButton", "TListBox", "TComboBox",
-                       "TGroupBox", "TPanel", "TBitBtn", "TSpeedButton", "TMaskEdit", "TImage", "TShape", "TBevel",
-                       "TStaticText", "TGauge", "TRichEdit", "TTrackBar", "TProgressBar", "TUpDown", "TAnimate",
-                       "TCheckListBox", "TTreeView", "THTMLViewer", "TFileListBox", "TDirectoryListBox",
-                       "TDriveComboBox", "TFilterComboBox", "TPTShellTree", "TPTShellList", "TPTShellCombo",
-                       "TFlashFrame", "TRzFormShape", "TRzBmpButton"}));
+  for (const TControlClass& controlClass : RegisteredControlClasses())
+    names.emplace(controlClass.name);
+  EXPECT_EQ(names, (std::set<std::string>{"TLabel",         "TEdit",           "TMemo",        "TButton",
+                                          "TRzCheckBox",    "TRzRadioButton",  "TListBox",     "TComboBox",
+                                          "TGroupBox",      "TPanel",          "TBitBtn",      "TSpeedButton",
+                                          "TMaskEdit",      "TImage",          "TShape",       "TBevel",
+                                          "TStaticText",    "TGauge",          "TRichEdit",    "TTrackBar",
+                                          "TProgressBar",   "TUpDown",         "TAnimate",     "TCheckListBox",
+                                          "TTreeView",      "THTMLViewer",     "TFileListBox", "TDirectoryListBox",
+                                          "TDriveComboBox", "TFilterComboBox", "TPTShellTree", "TPTShellList",
+                                          "TPTShellCombo",  "TFlashFrame",     "TRzFormShape", "TRzBmpButton"}));
   EXPECT_EQ(FindControlClass("trzcheckbox"), FindControlClass("TRzCheckBox"));
   EXPECT_EQ(FindControlClass("TCheckBox"), nullptr);
   EXPECT_EQ(FindControlClass("TPoolTemplate"), nullptr);
@@ -29,7 +32,8 @@ TEST(ControlClasses, TheThirtySixRegisteredClasses) {
 // no class lists a property twice.
 TEST(ControlClasses, TablesAreConsistent) {
   std::vector<const TControlClass*> classes = {&DialogFormClass()};
-  for (const TControlClass& controlClass : RegisteredControlClasses()) classes.push_back(&controlClass);
+  for (const TControlClass& controlClass : RegisteredControlClasses())
+    classes.push_back(&controlClass);
   for (const TControlClass* controlClass : classes) {
     SCOPED_TRACE(std::string(controlClass->name));
     std::set<std::string> seen;
@@ -55,8 +59,9 @@ struct TExpected {
 // The properties a dialog's rules and bindings rely on.
 TEST(ControlClasses, CarryTheBoundAndRuleProperties) {
   const std::vector<TExpected> expected = {
-      {"Caption", {"TLabel", "TButton", "TRzCheckBox", "TRzRadioButton", "TGroupBox", "TPanel", "TBitBtn",
-                   "TSpeedButton", "TStaticText", "TRzBmpButton"}},
+      {"Caption",
+       {"TLabel", "TButton", "TRzCheckBox", "TRzRadioButton", "TGroupBox", "TPanel", "TBitBtn", "TSpeedButton",
+        "TStaticText", "TRzBmpButton"}},
       {"Text", {"TEdit", "TMaskEdit", "TMemo", "TRichEdit", "TComboBox"}},
       {"Items", {"TListBox", "TComboBox", "TCheckListBox", "TTreeView"}},
       {"Lines", {"TMemo", "TRichEdit"}},

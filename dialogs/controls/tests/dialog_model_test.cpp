@@ -41,7 +41,8 @@ TEST(DialogModel, HoldsTheControlsInOwnershipOrderWithTheirProperties) {
   EXPECT_EQ(dialog.Dialog().Find("Caption")->text, "Welcome");
   EXPECT_EQ(dialog.Dialog().Find("ClientWidth")->text, "462");
   std::vector<std::string> names;
-  for (const TControl& control : dialog.Controls()) names.push_back(control.Name());
+  for (const TControl& control : dialog.Controls())
+    names.push_back(control.Name());
   EXPECT_EQ(names, (std::vector<std::string>{"Panel1", "Agree", "Mode", "Logo", "Next"}));
   EXPECT_EQ(dialog.Controls()[1].parent, 0u);
   EXPECT_EQ(dialog.Controls()[2].parent, TControl::kNoParent);
@@ -64,11 +65,11 @@ struct TReadCase {
 TEST(DialogModel, ReadsTopLevelPropertiesAsText) {
   const TDialogModel dialog = Model(kControls);
   const TReadCase cases[] = {
-      {"Agree", "Checked", "True"},      {"agree", "checked", "True"},       {"Agree", "Tag", "7"},
-      {"Agree", "Enabled", "True"},      {"Agree", "Name", "Agree"},         {"Mode", "Items", "Typical\r\nCustom"},
-      {"Mode", "ItemIndex", "-1"},       {"Logo", "Picture", "(TPicture)"},  {"Next", "Caption", "&Next >"},
-      {"Next", "Glyph", ""},             {"Agree", "Font.Style", ""},        {"Agree", "Font", ""},
-      {"Agree", "DesignInfo", ""},       {"Nobody", "Caption", ""},          {"Dlg", "Caption", ""},
+      {"Agree", "Checked", "True"}, {"agree", "checked", "True"},      {"Agree", "Tag", "7"},
+      {"Agree", "Enabled", "True"}, {"Agree", "Name", "Agree"},        {"Mode", "Items", "Typical\r\nCustom"},
+      {"Mode", "ItemIndex", "-1"},  {"Logo", "Picture", "(TPicture)"}, {"Next", "Caption", "&Next >"},
+      {"Next", "Glyph", ""},        {"Agree", "Font.Style", ""},       {"Agree", "Font", ""},
+      {"Agree", "DesignInfo", ""},  {"Nobody", "Caption", ""},         {"Dlg", "Caption", ""},
   };
   for (const TReadCase& c : cases) {
     EXPECT_EQ(dialog.ReadProperty(c.control, c.property), c.text) << c.control << "." << c.property;
@@ -95,9 +96,9 @@ TEST(DialogModel, WritesPropertiesFromTextAndTellsTheObserver) {
   dialog.WriteProperty("Nobody", "Caption", "x");
   dialog.WriteProperty("Next", "NoSuchProperty", "x");
   dialog.WriteProperty("Agree", "Font.Style", "[]");
-  EXPECT_EQ(observer.writes, (std::vector<std::string>{"Agree.Checked=False", "Next.Enabled=False",
-                                                       "Next.Caption=Install", "Mode.ItemIndex=1",
-                                                       "Agree.Alignment=taLeftJustify"}));
+  EXPECT_EQ(observer.writes,
+            (std::vector<std::string>{"Agree.Checked=False", "Next.Enabled=False", "Next.Caption=Install",
+                                      "Mode.ItemIndex=1", "Agree.Alignment=taLeftJustify"}));
   EXPECT_EQ(dialog.ReadProperty("Agree", "Checked"), "False");
   EXPECT_THROW(dialog.WriteProperty("Agree", "Checked", "maybe"), TPropertyError);
   EXPECT_THROW(dialog.WriteProperty("Agree", "Alignment", "taMiddle"), TPropertyError);

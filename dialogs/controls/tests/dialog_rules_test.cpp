@@ -35,26 +35,33 @@ TEST_P(ParseRule, SplitsAtTheSeparatorsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseRule,
-    testing::Values(
-        TParseCase{"Equal", "IF (CheckBox1.Checked = True)  THEN  Button1.Enabled := True;",
-                   {false, "CheckBox1", "Checked", "True", "Button1", "Enabled", "True"}},
-        TParseCase{"NotEqual", "IF (CheckBox1.Checked <> True)  THEN  Button1.Enabled := False;",
-                   {true, "CheckBox1", "Checked", "True", "Button1", "Enabled", "False"}},
-        TParseCase{"SkipsAnyFourCharacters", "xxxxEdit1.Text = a, b; 'c')  THEN  Label1.Caption := Edit1.Text; ignored",
-                   {false, "Edit1", "Text", "a, b; 'c'", "Label1", "Caption", "Edit1.Text"}},
-        TParseCase{"NotEqualAnywhereAfterTheSkip", "IF (Edit1.Text = x <> y)  THEN  B.Enabled := True;",
-                   {true, "Edit1", "Text = x", "y", "B", "Enabled", "True"}},
-        TParseCase{"NotEqualInsideTheSkipIsNotSeen", " <> E.Text = 1)  THEN  B.Tag := 2;",
-                   {false, "E", "Text", "1", "B", "Tag", "2"}},
-        // Without ")  THEN  " V1 is empty and nine characters go: the later parts shift.
-        TParseCase{"MissingThen", "IF (A.Checked = True) THEN B.Enabled := True;",
-                   {false, "A", "Checked", "", "N B", "Enabled", "True"}},
-        TParseCase{"MissingAssign", "IF (A.Checked = True)  THEN  B.Enabled = True;",
-                   {false, "A", "Checked", "True", "B", "", "led = True"}},
-        TParseCase{"MissingSemicolon", "IF (A.Checked = True)  THEN  B.Enabled := True",
-                   {false, "A", "Checked", "True", "B", "Enabled", ""}},
-        TParseCase{"Short", "IF", {false, "", "", "", "", "", ""}},
-        TParseCase{"Empty", "", {false, "", "", "", "", "", ""}}));
+    testing::Values(TParseCase{"Equal",
+                               "IF (CheckBox1.Checked = True)  THEN  Button1.Enabled := True;",
+                               {false, "CheckBox1", "Checked", "True", "Button1", "Enabled", "True"}},
+                    TParseCase{"NotEqual",
+                               "IF (CheckBox1.Checked <> True)  THEN  Button1.Enabled := False;",
+                               {true, "CheckBox1", "Checked", "True", "Button1", "Enabled", "False"}},
+                    TParseCase{"SkipsAnyFourCharacters",
+                               "xxxxEdit1.Text = a, b; 'c')  THEN  Label1.Caption := Edit1.Text; ignored",
+                               {false, "Edit1", "Text", "a, b; 'c'", "Label1", "Caption", "Edit1.Text"}},
+                    TParseCase{"NotEqualAnywhereAfterTheSkip",
+                               "IF (Edit1.Text = x <> y)  THEN  B.Enabled := True;",
+                               {true, "Edit1", "Text = x", "y", "B", "Enabled", "True"}},
+                    TParseCase{"NotEqualInsideTheSkipIsNotSeen",
+                               " <> E.Text = 1)  THEN  B.Tag := 2;",
+                               {false, "E", "Text", "1", "B", "Tag", "2"}},
+                    // Without ")  THEN  " V1 is empty and nine characters go: the later parts shift.
+                    TParseCase{"MissingThen",
+                               "IF (A.Checked = True) THEN B.Enabled := True;",
+                               {false, "A", "Checked", "", "N B", "Enabled", "True"}},
+                    TParseCase{"MissingAssign",
+                               "IF (A.Checked = True)  THEN  B.Enabled = True;",
+                               {false, "A", "Checked", "True", "B", "", "led = True"}},
+                    TParseCase{"MissingSemicolon",
+                               "IF (A.Checked = True)  THEN  B.Enabled := True",
+                               {false, "A", "Checked", "True", "B", "Enabled", ""}},
+                    TParseCase{"Short", "IF", {false, "", "", "", "", "", ""}},
+                    TParseCase{"Empty", "", {false, "", "", "", "", "", ""}}));
 
 TEST(RuleLines, SplitLikeAStringListFile) {
   EXPECT_EQ(RuleLines("a\r\nb\nc\rd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -63,13 +70,13 @@ TEST(RuleLines, SplitLikeAStringListFile) {
 }
 
 TDialogModel Dialog() {
-  return TDialogModel(forms::ParseFormText(
-      "object Dlg: TDlg\n"
-      "  object CheckBox1: TRzCheckBox\n  end\n"
-      "  object Button1: TButton\n    Enabled = False\n  end\n"
-      "  object Edit1: TEdit\n    Text = 'C:\\App'\n  end\n"
-      "  object Label1: TLabel\n    Caption = 'before'\n  end\n"
-      "end\n"));
+  return TDialogModel(
+      forms::ParseFormText("object Dlg: TDlg\n"
+                           "  object CheckBox1: TRzCheckBox\n  end\n"
+                           "  object Button1: TButton\n    Enabled = False\n  end\n"
+                           "  object Edit1: TEdit\n    Text = 'C:\\App'\n  end\n"
+                           "  object Label1: TLabel\n    Caption = 'before'\n  end\n"
+                           "end\n"));
 }
 
 const std::string kEnableWhenTicked = "IF (CheckBox1.Checked = True)  THEN  Button1.Enabled := True;";

@@ -37,25 +37,24 @@ TEST_P(ConvertText, AsTheDesignerShowsItOrItsConversionError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ConvertText,
-    testing::Values(
-        TCase{"TEdit", "MaxLength", "12", "12"}, TCase{"TEdit", "MaxLength", " -5 ", "-5"},
-        TCase{"TEdit", "MaxLength", "$10", "16"}, TCase{"TEdit", "MaxLength", "$FFFFFFFF", "-1"},
-        TCase{"TEdit", "MaxLength", "2147483648", nullptr, "'2147483648' is not a valid integer value"},
-        TCase{"TEdit", "MaxLength", "1.5", nullptr, "'1.5' is not a valid integer value"},
-        TCase{"TEdit", "MaxLength", "", nullptr, "'' is not a valid integer value"},
-        TCase{"TButton", "Enabled", "true", "True"}, TCase{"TButton", "Enabled", "FALSE", "False"},
-        TCase{"TButton", "Enabled", "-1", "True"}, TCase{"TButton", "Enabled", "0", "False"},
-        TCase{"TButton", "Enabled", "yes", nullptr, "'yes' is not a valid integer value"},
-        TCase{"TLabel", "Alignment", "tacenter", "taCenter"},
-        TCase{"TLabel", "Alignment", "center", nullptr, "Invalid property value"},
-        TCase{"TLabel", "Font.Style", "[fsItalic, FSBOLD]", "[fsBold,fsItalic]"},
-        TCase{"TLabel", "Font.Style", "[]", "[]"},
-        TCase{"TLabel", "Font.Style", "[fsHeavy]", nullptr, "Invalid property value"},
-        TCase{"TLabel", "Font.Style", "fsBold", nullptr, "Invalid property value"},
-        TCase{"TLabel", "Color", "clRed", "clRed"}, TCase{"TLabel", "Color", "255", "$000000FF"},
-        TCase{"TLabel", "Color", "red", nullptr, "'red' is not a valid integer value"},
-        TCase{"TLabel", "Caption", " as written, 'quotes' too ", " as written, 'quotes' too "},
-        TCase{"TImage", "Picture", "(None)", nullptr, "Invalid property value"}));
+    testing::Values(TCase{"TEdit", "MaxLength", "12", "12"}, TCase{"TEdit", "MaxLength", " -5 ", "-5"},
+                    TCase{"TEdit", "MaxLength", "$10", "16"}, TCase{"TEdit", "MaxLength", "$FFFFFFFF", "-1"},
+                    TCase{"TEdit", "MaxLength", "2147483648", nullptr, "'2147483648' is not a valid integer value"},
+                    TCase{"TEdit", "MaxLength", "1.5", nullptr, "'1.5' is not a valid integer value"},
+                    TCase{"TEdit", "MaxLength", "", nullptr, "'' is not a valid integer value"},
+                    TCase{"TButton", "Enabled", "true", "True"}, TCase{"TButton", "Enabled", "FALSE", "False"},
+                    TCase{"TButton", "Enabled", "-1", "True"}, TCase{"TButton", "Enabled", "0", "False"},
+                    TCase{"TButton", "Enabled", "yes", nullptr, "'yes' is not a valid integer value"},
+                    TCase{"TLabel", "Alignment", "tacenter", "taCenter"},
+                    TCase{"TLabel", "Alignment", "center", nullptr, "Invalid property value"},
+                    TCase{"TLabel", "Font.Style", "[fsItalic, FSBOLD]", "[fsBold,fsItalic]"},
+                    TCase{"TLabel", "Font.Style", "[]", "[]"},
+                    TCase{"TLabel", "Font.Style", "[fsHeavy]", nullptr, "Invalid property value"},
+                    TCase{"TLabel", "Font.Style", "fsBold", nullptr, "Invalid property value"},
+                    TCase{"TLabel", "Color", "clRed", "clRed"}, TCase{"TLabel", "Color", "255", "$000000FF"},
+                    TCase{"TLabel", "Color", "red", nullptr, "'red' is not a valid integer value"},
+                    TCase{"TLabel", "Caption", " as written, 'quotes' too ", " as written, 'quotes' too "},
+                    TCase{"TImage", "Picture", "(None)", nullptr, "Invalid property value"}));
 
 TEST(PropertyTextOfValue, FileValuesTakeTheirPropertysSpelling) {
   forms::TFormValue list;

@@ -19,7 +19,8 @@ std::string Short(std::string_view text) { return static_cast<char>(text.size())
 
 std::string Bytes(std::initializer_list<int> bytes) {
   std::string out;
-  for (int b : bytes) out.push_back(static_cast<char>(b));
+  for (int b : bytes)
+    out.push_back(static_cast<char>(b));
   return out;
 }
 
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"Int8", Bytes({2, 0xF5}), Integer(TValueType::Int8, -11)},
         TValueCase{"Int16", Bytes({3, 0x30, 0x01}), Integer(TValueType::Int16, 304)},
         TValueCase{"Int32", Bytes({4, 0x4E, 0x40, 0x00, 0x80}), Integer(TValueType::Int32, -2147467186)},
-        TValueCase{"Int64", Bytes({19, 0x35, 0x1C, 0xDC, 0xDF, 0x02, 0, 0, 0}), Integer(TValueType::Int64, 12345678901)},
+        TValueCase{"Int64", Bytes({19, 0x35, 0x1C, 0xDC, 0xDF, 0x02, 0, 0, 0}),
+                   Integer(TValueType::Int64, 12345678901)},
         TValueCase{"Extended", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F}), Real(TValueType::Extended, 1.5L)},
         TValueCase{"NegativeExtended", Bytes({5, 0, 0, 0, 0, 0, 0xCD, 0xCC, 0xCC, 0xFE, 0xBF}),
                    Real(TValueType::Extended, -0.800000011920928955078125L)},
@@ -124,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"WString", Bytes({18, 2, 0, 0, 0, 0x61, 0, 0xD2, 0x04}), Wide(u"a\u04D2")},
         TValueCase{"Ident", Bytes({7, 8}) + "bsDialog", Text(TValueType::Ident, "bsDialog")},
         TValueCase{"False", Bytes({8}), Make(TValueType::False)},
-        TValueCase{"True", Bytes({9}), Make(TValueType::True)},
-        TValueCase{"Nil", Bytes({13}), Make(TValueType::Nil)},
+        TValueCase{"True", Bytes({9}), Make(TValueType::True)}, TValueCase{"Nil", Bytes({13}), Make(TValueType::Nil)},
         TValueCase{"Binary", Bytes({10, 3, 0, 0, 0, 0, 0x0D, 0x0A}), Text(TValueType::Binary, Bytes({0, 0x0D, 0x0A}))},
-        TValueCase{"Set", Bytes({11, 6}) + "fsBold" + Bytes({8}) + "fsItalic" + Bytes({0}), SetOf({"fsBold", "fsItalic"})},
+        TValueCase{"Set", Bytes({11, 6}) + "fsBold" + Bytes({8}) + "fsItalic" + Bytes({0}),
+                   SetOf({"fsBold", "fsItalic"})},
         TValueCase{"EmptySet", Bytes({11, 0}), SetOf({})},
         TValueCase{"NestedLists", Bytes({1, 1, 2, 1, 6, 1, 'x', 0, 1, 0, 0}), NestedList()},
         TValueCase{"Collection", Bytes({14, 1, 5}) + "Width" + Bytes({3, 120, 0, 0, 1, 0, 0}), Collection(false)},
@@ -139,8 +141,8 @@ TEST(ReadFormStream, ObjectsCarryTheirFilerFlagsAndNest) {
   const std::string stream = "TPF0" + Short("TDlg") + Short("Dlg") + Bytes({0}) +              // root
                              Bytes({0xF1}) + Short("TPanel") + Short("Panel1") + Bytes({0}) +  // inherited
                              Bytes({0xF2, 2, 2}) + Short("TEdit") + Short("Edit1") + Bytes({0, 0}) +
-                             Bytes({0}) +                                                      // end of Panel1
-                             Bytes({0xF4}) + Short("TFrame1") + Short("") + Bytes({0, 0}) +    // inline, no name
+                             Bytes({0}) +                                                    // end of Panel1
+                             Bytes({0xF4}) + Short("TFrame1") + Short("") + Bytes({0, 0}) +  // inline, no name
                              Bytes({0xF3, 3, 0x2C, 1}) + Short("TButton") + Short("B") + Bytes({0, 0}) + Bytes({0});
   const TFormObject root = ReadFormStream(stream);
   ASSERT_EQ(root.children.size(), 3u);
@@ -209,12 +211,14 @@ TEST_P(ReadFaultyStream, NamesWhatAndWhere) {
 
 std::string Nested(int depth) {
   std::string stream = "TPF0";
-  for (int i = 0; i < depth; ++i) stream += Short("T") + Short("o") + Bytes({0});
+  for (int i = 0; i < depth; ++i)
+    stream += Short("T") + Short("o") + Bytes({0});
   return stream + std::string(static_cast<std::size_t>(depth) * 2, '\0');
 }
 
 std::string NestedLists(int depth) {
-  return OneProperty(std::string(static_cast<std::size_t>(depth), '\x01') + std::string(static_cast<std::size_t>(depth), '\0'));
+  return OneProperty(std::string(static_cast<std::size_t>(depth), '\x01') +
+                     std::string(static_cast<std::size_t>(depth), '\0'));
 }
 
 INSTANTIATE_TEST_SUITE_P(

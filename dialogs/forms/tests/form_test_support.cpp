@@ -14,12 +14,24 @@ std::string Describe(const TToken& token) {
   std::ostringstream out;
   out << "line " << token.line << " ";
   switch (token.kind) {
-    case TTokenKind::Integer: out << token.integer; break;
-    case TTokenKind::Float: out << token.text << token.floatType; break;
-    case TTokenKind::String: out << "a string of " << token.codes.size() << " characters"; break;
-    case TTokenKind::Binary: out << "binary data of " << token.text.size() << " bytes"; break;
-    case TTokenKind::End: out << "the end of the text"; break;
-    default: out << token.text; break;
+    case TTokenKind::Integer:
+      out << token.integer;
+      break;
+    case TTokenKind::Float:
+      out << token.text << token.floatType;
+      break;
+    case TTokenKind::String:
+      out << "a string of " << token.codes.size() << " characters";
+      break;
+    case TTokenKind::Binary:
+      out << "binary data of " << token.text.size() << " bytes";
+      break;
+    case TTokenKind::End:
+      out << "the end of the text";
+      break;
+    default:
+      out << token.text;
+      break;
   }
   return out.str();
 }
@@ -27,11 +39,15 @@ std::string Describe(const TToken& token) {
 bool SameValue(const TToken& ours, const TToken& theirs) {
   if (ours.kind != theirs.kind) return false;
   switch (ours.kind) {
-    case TTokenKind::Integer: return ours.integer == theirs.integer;
+    case TTokenKind::Integer:
+      return ours.integer == theirs.integer;
     case TTokenKind::Float:
-      return ours.floatType == theirs.floatType && std::fabs(ours.real - theirs.real) <= std::fabs(theirs.real) * 1e-19L;
-    case TTokenKind::String: return ours.codes == theirs.codes;
-    default: return ours.text == theirs.text;
+      return ours.floatType == theirs.floatType &&
+             std::fabs(ours.real - theirs.real) <= std::fabs(theirs.real) * 1e-19L;
+    case TTokenKind::String:
+      return ours.codes == theirs.codes;
+    default:
+      return ours.text == theirs.text;
   }
 }
 

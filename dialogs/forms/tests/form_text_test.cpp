@@ -43,27 +43,27 @@ TEST_P(ParseValueText, ChoosesTheTagTheDesignerWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scalars, ParseValueText,
-    testing::Values(
-        TValueCase{"-128", TValueType::Int8, -128}, TValueCase{"300", TValueType::Int16, 300},
-        TValueCase{"-32769", TValueType::Int32, -32769}, TValueCase{"2147483648", TValueType::Int64, 2147483648},
-        TValueCase{"$FF", TValueType::Int16, 255}, TValueCase{"-$10", TValueType::Int8, -16},
-        TValueCase{"1.5", TValueType::Extended, 0, 1.5L}, TValueCase{"-2.5E-3", TValueType::Extended, 0, -2.5e-3L},
-        TValueCase{" 1.00000000000000000000E+0002", TValueType::Extended, 0, 100.0L},
-        TValueCase{"1.5s", TValueType::Single, 0, 1.5L}, TValueCase{"2.5d", TValueType::Date, 0, 2.5L},
-        TValueCase{"-12.25c", TValueType::Currency, -122500},
-        TValueCase{"'it''s'", TValueType::String, 0, 0, "it's"},
-        TValueCase{"''", TValueType::String, 0, 0, ""},
-        TValueCase{"'a'#13#10'b' + 'c' + #$41", TValueType::String, 0, 0, "a\r\nbcA"},
-        TValueCase{"'\xC3\xA9'", TValueType::String, 0, 0, "\xC3\xA9"},
-        TValueCase{"#127", TValueType::String, 0, 0, "\x7F"},
-        TValueCase{"#169 + '\xC3\xA9'", TValueType::WString, 0, 0, "", u"\u00A9\u00C3\u00A9"},
-        TValueCase{"'x' + #1234", TValueType::WString, 0, 0, "", u"x\u04D2"},
-        TValueCase{"#128512", TValueType::WString, 0, 0, "", u"\U0001F600"},
-        TValueCase{"True", TValueType::True}, TValueCase{"false", TValueType::False}, TValueCase{"NIL", TValueType::Nil},
-        TValueCase{"taCenter", TValueType::Ident, 0, 0, "taCenter"},
-        TValueCase{"Panel1.Button1", TValueType::Ident, 0, 0, "Panel1.Button1"},
-        TValueCase{"{ 0102 0a\n  ff }", TValueType::Binary, 0, 0, std::string("\x01\x02\x0A\xFF", 4)},
-        TValueCase{"{}", TValueType::Binary}));
+    testing::Values(TValueCase{"-128", TValueType::Int8, -128}, TValueCase{"300", TValueType::Int16, 300},
+                    TValueCase{"-32769", TValueType::Int32, -32769},
+                    TValueCase{"2147483648", TValueType::Int64, 2147483648}, TValueCase{"$FF", TValueType::Int16, 255},
+                    TValueCase{"-$10", TValueType::Int8, -16}, TValueCase{"1.5", TValueType::Extended, 0, 1.5L},
+                    TValueCase{"-2.5E-3", TValueType::Extended, 0, -2.5e-3L},
+                    TValueCase{" 1.00000000000000000000E+0002", TValueType::Extended, 0, 100.0L},
+                    TValueCase{"1.5s", TValueType::Single, 0, 1.5L}, TValueCase{"2.5d", TValueType::Date, 0, 2.5L},
+                    TValueCase{"-12.25c", TValueType::Currency, -122500},
+                    TValueCase{"'it''s'", TValueType::String, 0, 0, "it's"},
+                    TValueCase{"''", TValueType::String, 0, 0, ""},
+                    TValueCase{"'a'#13#10'b' + 'c' + #$41", TValueType::String, 0, 0, "a\r\nbcA"},
+                    TValueCase{"'\xC3\xA9'", TValueType::String, 0, 0, "\xC3\xA9"},
+                    TValueCase{"#127", TValueType::String, 0, 0, "\x7F"},
+                    TValueCase{"#169 + '\xC3\xA9'", TValueType::WString, 0, 0, "", u"\u00A9\u00C3\u00A9"},
+                    TValueCase{"'x' + #1234", TValueType::WString, 0, 0, "", u"x\u04D2"},
+                    TValueCase{"#128512", TValueType::WString, 0, 0, "", u"\U0001F600"},
+                    TValueCase{"True", TValueType::True}, TValueCase{"false", TValueType::False},
+                    TValueCase{"NIL", TValueType::Nil}, TValueCase{"taCenter", TValueType::Ident, 0, 0, "taCenter"},
+                    TValueCase{"Panel1.Button1", TValueType::Ident, 0, 0, "Panel1.Button1"},
+                    TValueCase{"{ 0102 0a\n  ff }", TValueType::Binary, 0, 0, std::string("\x01\x02\x0A\xFF", 4)},
+                    TValueCase{"{}", TValueType::Binary}));
 
 TEST(ParseFormText, LongStringsSetsListsAndCollections) {
   EXPECT_EQ(ParseValue("'" + std::string(255, 'x') + "'").type, TValueType::String);
@@ -76,7 +76,8 @@ TEST(ParseFormText, LongStringsSetsListsAndCollections) {
   EXPECT_EQ(list.list[1].bytes, "x");
   EXPECT_EQ(list.list[2].list.at(0).real, 2.5L);
 
-  const TFormValue collection = ParseValue("<\n  item [2]\n    Width = 1\n    Font.Style = [fsBold]\n  end\n  item\n  end>");
+  const TFormValue collection =
+      ParseValue("<\n  item [2]\n    Width = 1\n    Font.Style = [fsBold]\n  end\n  item\n  end>");
   ASSERT_EQ(collection.items.size(), 2u);
   EXPECT_EQ(collection.items[0].index, 2);
   EXPECT_EQ(collection.items[0].properties.at(1).name, "Font.Style");
@@ -112,10 +113,14 @@ TEST(WriteFormText, ParsesBackToTheSameTree) {
       "  Ints = (0 -128 300 -70000 9000000000 $7FFFFFFFFFFFFFFF)\n"
       "  Floats = (1.5 -0.1 1E300 3.0E-4000 0.1s 1E38s 45000.75d 0.0001c -922337203685477.5807c 0.0)\n"
       "  Texts = ('' 'it''s' #0#9'x'#127 #255 #1234 #128512 'q'#65535)\n"
-      "  Long = '" + std::string(300, 'y') + "'\n"
+      "  Long = '" +
+      std::string(300, 'y') +
+      "'\n"
       "  Words = (True False nil taCenter Font.Name)\n"
       "  Sets = ([] [a] [a, b])\n"
-      "  Data = {" + std::string(70, 'A') + "}\n"
+      "  Data = {" +
+      std::string(70, 'A') +
+      "}\n"
       "  Empty = ({} () <>)\n"
       "  Items = <\n"
       "    item\n"
@@ -183,12 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ParseFaultyText,
     testing::Values(
         TErrorCase{"Empty", "", "line 1, column 1: 'object', 'inherited' or 'inline' expected"},
-        TErrorCase{"OpenString", "object A: T\n  Caption = 'abc\nend", "line 2, column 17: a string is not closed on its line"},
+        TErrorCase{"OpenString", "object A: T\n  Caption = 'abc\nend",
+                   "line 2, column 17: a string is not closed on its line"},
         TErrorCase{"NoEquals", "object A: T\n  Left 5\nend", "line 2, column 8: '=' expected (in A.Left)"},
-        TErrorCase{"MissingEnd", "object A: T\n  Left = 5\n", "line 3, column 1: a property name or 'end' expected (in A)"},
+        TErrorCase{"MissingEnd", "object A: T\n  Left = 5\n",
+                   "line 3, column 1: a property name or 'end' expected (in A)"},
         TErrorCase{"OddHex", "object A: T\n  D = {ABC}\nend", "binary data has an odd number of hexadecimal digits"},
         TErrorCase{"NotHex", "object A: T\n  D = {AG}\nend", "binary data holds 'G'"},
-        TErrorCase{"HugeNumber", "object A: T\n  L = 99999999999999999999\nend", "the number 99999999999999999999 is out of range"},
+        TErrorCase{"HugeNumber", "object A: T\n  L = 99999999999999999999\nend",
+                   "the number 99999999999999999999 is out of range"},
         TErrorCase{"HugeSingle", "object A: T\n  L = 1E39s\nend", "a single value out of range (in A.L)"},
         TErrorCase{"StrayCharacter", "object A: T\n  L = ;\nend", "line 2, column 7: unexpected character ';'"},
         TErrorCase{"PlusWithoutString", "object A: T\n  L = 'a' + 5\nend", "a string expected after '+' (in A.L)"},

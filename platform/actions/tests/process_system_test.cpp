@@ -81,7 +81,8 @@ TEST(ProcessPaths, ListTheRunningPrograms) {
   const auto paths = system.ProcessPaths();
   ASSERT_TRUE(paths.has_value());
   bool found = false;
-  for (const std::string& path : *paths) found = found || EqualIgnoringCase(FileNamePart(path), "PROCESS_SYSTEM_TEST.EXE");
+  for (const std::string& path : *paths)
+    found = found || EqualIgnoringCase(FileNamePart(path), "PROCESS_SYSTEM_TEST.EXE");
   EXPECT_TRUE(found);
 }
 
@@ -98,10 +99,12 @@ TEST(TopLevelWindows, AWindowFoundByClassAndTitleClosesWhenAsked) {
     window = CreateWindowA("CorvaneTerminateTest", "Please close me", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
                            nullptr, windowClass.hInstance, nullptr);
     MSG message;
-    while (IsWindow(window.load()) && GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    while (IsWindow(window.load()) && GetMessageA(&message, nullptr, 0, 0) > 0)
+      DispatchMessageA(&message);
     closed = true;
   });
-  while (window.load() == nullptr) Sleep(10);
+  while (window.load() == nullptr)
+    Sleep(10);
   TWindowsProcessSystem system;
   TWindowHandle found = 0;
   for (const TTopWindow& top : system.TopLevelWindows()) {
@@ -109,7 +112,8 @@ TEST(TopLevelWindows, AWindowFoundByClassAndTitleClosesWhenAsked) {
   }
   ASSERT_EQ(found, reinterpret_cast<TWindowHandle>(window.load()));
   system.AskToClose(found);
-  for (int i = 0; i < 500 && !closed; ++i) Sleep(10);
+  for (int i = 0; i < 500 && !closed; ++i)
+    Sleep(10);
   EXPECT_TRUE(closed);
   if (!closed) PostMessageA(window.load(), WM_QUIT, 0, 0);
   owner.join();

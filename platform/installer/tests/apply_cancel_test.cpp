@@ -94,11 +94,12 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
   sections.productCode = kProductCode;
   sections.title = "Apply Cancel";
   sections.headerTable = {"FILES0", "2"};
-  const TScriptContainer container(corvane::test::MakeSections(
-      {corvane::test::Set("SILENT", "FALSE"), corvane::test::Set("ALLUSERS", "FALSE"),
-       {"Install Files", {"chosen.txt", "FALSE|", "$TARGETDIR$"}},
-       {"Apply Changes", {"progress", "RESULT", "TRUE", "FALSE"}}},
-      sections));
+  const TScriptContainer container(
+      corvane::test::MakeSections({corvane::test::Set("SILENT", "FALSE"),
+                                   corvane::test::Set("ALLUSERS", "FALSE"),
+                                   {"Install Files", {"chosen.txt", "FALSE|", "$TARGETDIR$"}},
+                                   {"Apply Changes", {"progress", "RESULT", "TRUE", "FALSE"}}},
+                                  sections));
   TEngineRunInitialiser initialiser({.system = runner.system, .product = instance});
   TInterpreter interpreter(runner.engine, windows.ScriptHost(), runner.commands,
                            {.initialiser = initialiser, .hooks = {&instance}});
@@ -115,8 +116,8 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
     installer.InstallProduct(package.Path(), "REMOVE=ALL");
   }
   HKEY key = nullptr;
-  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Apply Cancel",
-                          0, KEY_READ, &key),
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Apply Cancel", 0,
+                          KEY_READ, &key),
             ERROR_SUCCESS);
   EXPECT_EQ(GetFileAttributesA((test::TemporaryFolder() + kProductCode).c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   TEngineFlags flags;
   TVariableStore store(messages, flags);
   for (int n = 0; n < 300; ++n) {
-    const std::string value = n % 3 == 0 ? "C:\\Program Files\\Sample " + std::to_string(n) : "value-" + std::to_string(n);
+    const std::string value =
+        n % 3 == 0 ? "C:\\Program Files\\Sample " + std::to_string(n) : "value-" + std::to_string(n);
     store.Define("VARIABLE" + std::to_string(n), value, "Initialization");
   }
   TWindowsPluginLibraries libraries;
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   // The crash guard's own share: a thread per call.
   const auto guardStart = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) RunCrashGuarded([] {});
+  for (int i = 0; i < calls; ++i)
+    RunCrashGuarded([] {});
   const std::chrono::duration<double, std::milli> guard = std::chrono::steady_clock::now() - guardStart;
   std::printf("%d calls, %d failed, %.3f ms per call, of which %.3f ms the crash guard\n", calls, failures,
               elapsed.count() / calls, guard.count() / calls);

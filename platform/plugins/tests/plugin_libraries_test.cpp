@@ -56,8 +56,8 @@ TEST(PluginLibraries, TheSecondCallsTextBecomesTheStoreAndFailuresGiveNone) {
     EXPECT_EQ(Call(failure.library, failure.parameters), std::nullopt) << failure.why;
   }
   // The process and the next plug-in call go on after the crashes.
-  EXPECT_EQ(Call(TestPlugin(), "owner"), ExportCommaText(std::vector<TVariable>{
-                                             {"KEEP", "kept"}, {"GONE", "x"}, {"PLUGINOWNER", "0"}}));
+  EXPECT_EQ(Call(TestPlugin(), "owner"),
+            ExportCommaText(std::vector<TVariable>{{"KEEP", "kept"}, {"GONE", "x"}, {"PLUGINOWNER", "0"}}));
 }
 
 TEST(PluginLibraries, ProgressReachesTheCallRecordAndACancelIsAnsweredWithZero) {

@@ -130,7 +130,8 @@ TEST_F(ScriptTool, CompileWithThisMinGwExecutableAsEngine) {
   ASSERT_TRUE(imageEnd);
   WriteBytes(Path("engine.exe"), self);
 
-  const TRun run = RunTool({"compile", Path("setup.cvscript"), "--engine", Path("engine.exe"), "-o", Path("setup.exe")});
+  const TRun run =
+      RunTool({"compile", Path("setup.cvscript"), "--engine", Path("engine.exe"), "-o", Path("setup.exe")});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   const std::string written = ReadBytes(Path("setup.exe"));
   const std::string container = ContainerOf(kSource, Path("setup.cvscript"));
@@ -188,19 +189,27 @@ TEST_F(ScriptTool, FailuresGiveTheDocumentedExitCodes) {
       {{"compile", Path("setup.cvscript"), "-o", Path("x"), "--quiet"}, kExitUsage, "unknown option \"--quiet\""},
       {{"dump", Path("setup.container"), "--engine", Path("e")}, kExitUsage, "unknown option \"--engine\""},
       {{"check", Path("setup.cvscript"), "-o", Path("x")}, kExitUsage, "unknown option \"-o\" for check"},
-      {{"compile", Path("setup.cvscript"), "-o", Path("x"), "--format=json"}, kExitUsage,
+      {{"compile", Path("setup.cvscript"), "-o", Path("x"), "--format=json"},
+       kExitUsage,
        "unknown option \"--format=json\" for compile"},
       {{"check", Path("setup.cvscript"), "--format=xml"}, kExitUsage, "unknown format \"xml\""},
-      {{"check", Path("setup.cvscript"), "--resource", Path("nowhere")}, kExitFileError,
+      {{"check", Path("setup.cvscript"), "--resource", Path("nowhere")},
+       kExitFileError,
        Path("nowhere") + ": not a folder"},
-      {{"compile", Path("missing.cvscript"), "-o", Path("x")}, kExitFileError,
+      {{"compile", Path("missing.cvscript"), "-o", Path("x")},
+       kExitFileError,
        Path("missing.cvscript") + ": cannot be opened"},
-      {{"compile", Path("setup.cvscript"), "-o", Path("a folder")}, kExitFileError, "a folder: cannot be opened for writing"},
-      {{"compile", Path("bad.cvscript"), "-o", Path("x")}, kExitBadInput,
+      {{"compile", Path("setup.cvscript"), "-o", Path("a folder")},
+       kExitFileError,
+       "a folder: cannot be opened for writing"},
+      {{"compile", Path("bad.cvscript"), "-o", Path("x")},
+       kExitBadInput,
        Path("bad.cvscript") + ":3: unknown attribute \"bogus\""},
-      {{"compile", Path("setup.cvscript"), "--engine", Path("text.exe"), "-o", Path("x")}, kExitBadInput,
+      {{"compile", Path("setup.cvscript"), "--engine", Path("text.exe"), "-o", Path("x")},
+       kExitBadInput,
        "text.exe: not a Windows executable"},
-      {{"compile", Path("setup.cvscript"), "--engine", Path("cut.exe"), "-o", Path("x")}, kExitBadInput,
+      {{"compile", Path("setup.cvscript"), "--engine", Path("cut.exe"), "-o", Path("x")},
+       kExitBadInput,
        "cut.exe: not a Windows executable, or cut short"},
       {{"dump", Path("damaged.container")}, kExitBadInput, "section 2 (command GUIDs) ends before"},
       {{"dump", Path("bare.exe")}, kExitBadInput, "bare.exe: the executable carries no script container"},
@@ -227,8 +236,8 @@ TEST_F(ScriptTool, CheckReportsWhereTheEngineWouldStop) {
     std::string report;  // without the "FILE:" in front of each line
   };
   const Case cases[] = {
-      {"an If without End, at the last command",
-       "  Set Variable\n    X\n    1\n  If\n    X\n" + kCondition, "6: Insufficient END statements\n"},
+      {"an If without End, at the last command", "  Set Variable\n    X\n    1\n  If\n    X\n" + kCondition,
+       "6: Insufficient END statements\n"},
       {"more Ends than blocks", "  If\n    SILENT\n" + kCondition + "  End\n  End\n", "9: Too many END statements\n"},
       {"a misspelt command leaves its variable undefined",
        "  Set Varible\n    X\n    1\n  If\n    X\n" + kCondition + "  End\n",
@@ -281,25 +290,28 @@ TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
              "plugins:\n"
              "  Sample Plug-in\n"
              "script:\n"
-             "  sample plug-in\n"        // 5
-             "  Sample Plugin\n"         // 6
-             "  Code Folding Region\n"   // 7
-             "  Nonsense [disabled]\n"   // 8
-             "  Get IIS Site Index\n"         // 9
+             "  sample plug-in\n"       // 5
+             "  Sample Plugin\n"        // 6
+             "  Code Folding Region\n"  // 7
+             "  Nonsense [disabled]\n"  // 8
+             "  Get IIS Site Index\n"   // 9
              "    RESULT\n"
-             "  set variable\n"          // 11
+             "  set variable\n"  // 11
              "    X\n");
   const TRun run = RunTool({"check", Path("skips.cvscript")});
   const std::string file = Path("skips.cvscript");
   EXPECT_EQ(run.code, kExitOk);
   EXPECT_EQ(run.out,
-            file + ":6: warning: \"Sample Plugin\" is neither a command of the engine nor a plug-in of this script: "
-                   "the engine skips it; did you mean \"Sample Plug-in\"?\n" +
-            file + ":7: warning: \"Code Folding Region\" is neither a command of the engine nor a plug-in of this "
-                   "script: the engine skips it\n" +
-            file + ":9: warning: \"Get IIS Site Index\" is not run by this engine yet: it skips the command\n" +
-            file + ":11: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
-                   "the engine skips it; did you mean \"Set Variable\"?\n");
+            file +
+                ":6: warning: \"Sample Plugin\" is neither a command of the engine nor a plug-in of this script: "
+                "the engine skips it; did you mean \"Sample Plug-in\"?\n" +
+                file +
+                ":7: warning: \"Code Folding Region\" is neither a command of the engine nor a plug-in of this "
+                "script: the engine skips it\n" +
+                file + ":9: warning: \"Get IIS Site Index\" is not run by this engine yet: it skips the command\n" +
+                file +
+                ":11: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
+                "the engine skips it; did you mean \"Set Variable\"?\n");
 }
 
 // Dialog files are found as the engine finds them on Windows: letter case
@@ -311,22 +323,24 @@ TEST_F(ScriptTool, CheckLooksForDialogFilesInTheResourceFolder) {
   WriteBytes(folder_ / "res" / "Dialogs" / "LICENCE.DFM.kelf", "");
   // Lines 2 to 4 given: the engine would read missing ones from the next block.
   const auto display = [](const std::string& dialog) { return "    " + dialog + "\n    ||\n    TRUE\n    ||\n"; };
-  WriteBytes(Path("dialogs.cvscript"), "title: t\nscript:\n"
-                                       "  Display Dialog\n" + display("Welcome") +               // 3: no rules file
-                                       "  Display Dialog\n" + display("dialogs\\Licence") +     // 8: both there
-                                       "  Display Dialog [disabled]\n" + display("Gone") +      // 13: never shown
-                                       "  Display Dialog\n" + display("Finish"));                // 18: neither
+  WriteBytes(Path("dialogs.cvscript"),
+             "title: t\nscript:\n"
+             "  Display Dialog\n" +
+                 display("Welcome") +                                  // 3: no rules file
+                 "  Display Dialog\n" + display("dialogs\\Licence") +  // 8: both there
+                 "  Display Dialog [disabled]\n" + display("Gone") +   // 13: never shown
+                 "  Display Dialog\n" + display("Finish"));            // 18: neither
   const std::string file = Path("dialogs.cvscript");
   const std::string notYet = ": warning: \"Display Dialog\" is not run by this engine yet: it skips the command\n";
   const std::string folder = "\"" + Path("res") + "\"";
 
   const TRun run = RunTool({"check", file, "--resource", Path("res")});
   EXPECT_EQ(run.code, kExitOk);
-  EXPECT_EQ(run.out, file + ":3" + notYet +                                                            //
+  EXPECT_EQ(run.out, file + ":3" + notYet +  //
                          file + ":3: warning: the rules file \"Welcome.dfm.kelf\" is not in the resource folder " +
-                         folder + "\n" + file + ":8" + notYet + file + ":18" + notYet +                //
-                         file + ":18: warning: the dialog file \"Finish.dfm\" is not in the resource folder " +
-                         folder + "\n" +                                                                //
+                         folder + "\n" + file + ":8" + notYet + file + ":18" + notYet +  //
+                         file + ":18: warning: the dialog file \"Finish.dfm\" is not in the resource folder " + folder +
+                         "\n" +  //
                          file + ":18: warning: the rules file \"Finish.dfm.kelf\" is not in the resource folder " +
                          folder + "\n");
   EXPECT_EQ(RunTool({"check", file}).out, file + ":3" + notYet + file + ":8" + notYet + file + ":18" + notYet);
@@ -334,29 +348,33 @@ TEST_F(ScriptTool, CheckLooksForDialogFilesInTheResourceFolder) {
 
 // JSON cannot carry the engine's 8-bit texts: high bytes and line breaks are escaped.
 TEST_F(ScriptTool, CheckInJsonGivesLineCommandIndexAndMessage) {
-  WriteBytes(Path("typo.cvscript"), "title: t\nscript:\n  Set Varible\n    X\n    1\n  Caf\xE9\n"
-                                    "  Install Files [header=H1]\n    app.exe\n");
+  WriteBytes(Path("typo.cvscript"),
+             "title: t\nscript:\n  Set Varible\n    X\n    1\n  Caf\xE9\n"
+             "  Install Files [header=H1]\n    app.exe\n");
   TRun run = RunTool({"check", Path("typo.cvscript"), "--format=json"});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("typo.cvscript")) + "\", \"diagnostics\": [\n"
-                     "  {\"severity\": \"warning\", \"line\": 3, \"command\": 0, \"message\": \"\\\"Set Varible\\\" is "
-                     "neither a command of the engine nor a plug-in of this script: the engine skips it; did you "
-                     "mean \\\"Set Variable\\\"?\"},\n"
-                     "  {\"severity\": \"warning\", \"line\": 6, \"command\": 1, \"message\": \"\\\"Caf\\u00e9\\\" is "
-                     "neither a command of the engine nor a plug-in of this script: the engine skips it\"},\n"
-                     "  {\"severity\": \"error\", \"line\": 7, \"command\": 2, \"message\": \"A target folder must be "
-                     "specified for files that are being installed.\\u000dThe value $TARGETDIR$ represents the "
-                     "destination folder chosen by the user.\"}\n"
-                     "]}\n");
+  EXPECT_EQ(run.out,
+            "{\"file\": \"" + InJson(Path("typo.cvscript")) +
+                "\", \"diagnostics\": [\n"
+                "  {\"severity\": \"warning\", \"line\": 3, \"command\": 0, \"message\": \"\\\"Set Varible\\\" is "
+                "neither a command of the engine nor a plug-in of this script: the engine skips it; did you "
+                "mean \\\"Set Variable\\\"?\"},\n"
+                "  {\"severity\": \"warning\", \"line\": 6, \"command\": 1, \"message\": \"\\\"Caf\\u00e9\\\" is "
+                "neither a command of the engine nor a plug-in of this script: the engine skips it\"},\n"
+                "  {\"severity\": \"error\", \"line\": 7, \"command\": 2, \"message\": \"A target folder must be "
+                "specified for files that are being installed.\\u000dThe value $TARGETDIR$ represents the "
+                "destination folder chosen by the user.\"}\n"
+                "]}\n");
 
   // A fault in the source format has a line but no command.
   WriteBytes(Path("syntax.cvscript"), "title: t\nscript:\n  Set Variable [bogus]\n");
   run = RunTool({"check", Path("syntax.cvscript"), "--format=json"});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("syntax.cvscript")) + "\", \"diagnostics\": [\n"
-                     "  {\"severity\": \"error\", \"line\": 3, \"command\": null, \"message\": \"unknown attribute "
-                     "\\\"bogus\\\" (known: disabled, header=, media=, guid=, mark=, empty-block)\"}\n"
-                     "]}\n");
+  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("syntax.cvscript")) +
+                         "\", \"diagnostics\": [\n"
+                         "  {\"severity\": \"error\", \"line\": 3, \"command\": null, \"message\": \"unknown attribute "
+                         "\\\"bogus\\\" (known: disabled, header=, media=, guid=, mark=, empty-block)\"}\n"
+                         "]}\n");
 
   run = RunTool({"check", Path("setup.cvscript"), "--format=json"});
   EXPECT_EQ(run.code, kExitOk);
@@ -386,7 +404,8 @@ TEST_F(ScriptTool, CompileWritesNothingForAScriptTheEngineWouldRefuse) {
 
   TRun run = RunTool({"compile", file, "-o", Path("open.container")});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.err, file + ":3: warning: \"Get IIS Site Index\" is not run by this engine yet: it skips the command\n" +
+  EXPECT_EQ(run.err, file +
+                         ":3: warning: \"Get IIS Site Index\" is not run by this engine yet: it skips the command\n" +
                          file + ":6: Insufficient END statements\n" + "corvane-script: " + Path("open.container") +
                          " not written: the engine would not run this script (--no-check writes it anyway)\n");
   EXPECT_FALSE(fs::exists(folder_ / "open.container"));
