@@ -179,6 +179,7 @@ TJobOutcome TApplyCommands::RunJob(TRunContext& run, TInstallerJobRequest reques
   const TCurrentFolderScope folder(services_.system, patch ? "" : std::string(FolderPart(run.PackagePath())));
   TMSIJob job;
   request.variables = run.Store().Variables();
+  request.letterCase = &run.Store().LetterCase();
   request.properties = run.Engine().deferred.recordedProperties;
   request.productCode = Variable(run, "PRODUCTCODE");
   request.logPath = run.State().logPath;

@@ -1,5 +1,7 @@
 #include "installer/installer_job.h"
 
+#include "core/latin_case_mapping.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -214,12 +216,16 @@ std::string AllUsersEntry(const TJobSettings& settings) { return settings.allUse
 
 class TNormaliser {
 public:
-  explicit TNormaliser(std::span<const TVariable> variables) : variables_(variables) { index_.Rebuild(variables); }
+  TNormaliser(std::span<const TVariable> variables, const TCaseMapping* letterCase)
+      : variables_(variables), index_(letterCase ? *letterCase : portableCase_) {
+    index_.Rebuild(variables);
+  }
   std::string operator()(std::string_view text) const {
     return CollapseDoubledBackslashes(Substitute(text, variables_, index_));
   }
 
 private:
+  const TLatinCaseMapping portableCase_;
   std::span<const TVariable> variables_;
   TNameIndex index_;
 };
@@ -254,7 +260,7 @@ std::vector<TTransferRecord> TransferRecords(const TInstallerJobRequest& request
   } else {
     records.push_back({"MEDIAPACKAGEPATH", folders.mediaPackageFolder});
   }
-  const TNormaliser normalised(request.variables);
+  const TNormaliser normalised(request.variables, request.letterCase);
   const std::vector<std::string>& properties = request.properties;
   for (std::size_t i = 0; i < properties.size(); i += 2) {
     records.push_back({properties[i], normalised(i + 1 < properties.size() ? properties[i + 1] : "")});

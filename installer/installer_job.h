@@ -4,6 +4,8 @@
 // outcome reads. TMSIThread carries the plan out; tests and a dry run read it.
 #pragma once
 
+#include "core/case_mapping.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,8 @@ struct TInstallerJobRequest {
   std::string productCode;
   std::string dataFolder;  // for a patch: the source folder
   std::string logPath;     // empty: no log
+  // How the store matches variable names; the portable mapping when null.
+  const TCaseMapping* letterCase = nullptr;
 };
 
 // Folders as the installer is given them: the short form where the system

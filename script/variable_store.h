@@ -39,6 +39,7 @@ public:
   // The name as its every spelling matches it: its upper case. New result
   // variables and overrides are defined under it.
   std::string UpperName(std::string_view name) const { return letterCase_.Upper(name); }
+  const TCaseMapping& LetterCase() const { return letterCase_; }
 
   bool Exists(std::string_view name) const;
   // An undefined name raises TScriptError with message 9 and the name.
