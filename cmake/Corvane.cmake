@@ -50,7 +50,7 @@ endfunction()
 # Natively each test case is its own CTest entry; under Wine the whole program is
 # one entry, because listing its cases would need a Wine prefix at build time.
 function(corvane_test name)
-  cmake_parse_arguments(T "WINE_ONLY;NEEDS_DISPLAY" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINE_ONLY;NEEDS_DISPLAY;NEEDS_MEDIA_SERVER" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT CORVANE_BUILD_TESTS OR (T_WINE_ONLY AND NOT WIN32))
     return()
   endif()
@@ -67,6 +67,10 @@ function(corvane_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
       ENVIRONMENT "CORVANE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    if(T_NEEDS_MEDIA_SERVER)
+      # tests/support/media-server: its state folder is the build's media-server/.
+      set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED media_server)
+    endif()
   else()
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})

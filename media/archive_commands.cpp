@@ -1,13 +1,12 @@
 #include "media/archive_commands.h"
 
-#include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/text_rules.h"
 #include "media/extraction_job.h"
 #include "media/extraction_workers.h"
+#include "media/job_runner.h"
 #include "media/light_mode_setup.h"
 #include "script/command_table.h"
 #include "script/result_forms.h"
@@ -19,37 +18,11 @@ namespace {
 constexpr std::string_view kSuccess = "SUCCESS";
 constexpr std::string_view kLightModeFailed = "-1";
 
-// Should the run end while the worker extracts (a script error in the wait
-// loop), the worker is asked to stop before it is waited for.
-class TStopOnExit {
-public:
-  explicit TStopOnExit(TExtractionJob& job) : job_(job) {}
-  ~TStopOnExit() { job_.SetCancelRequest(true); }
-  TStopOnExit(const TStopOnExit&) = delete;
-  TStopOnExit& operator=(const TStopOnExit&) = delete;
-
-private:
-  TExtractionJob& job_;
-};
-
 void RunExtraction(TRunContext& run, TArchiveCommandServices& services, TExtractionJob& job) {
-  const TBusyScope busy(run.Engine().flags);
   TDirectExtractMedia worker(job, services.library, services.files, [&services] { services.workers.Wake(0); });
-  std::unique_ptr<TWorkerThread> thread;
-  try {
-    thread = services.workers.Start([&worker] { worker.Execute(); });
-  } catch (const std::exception& error) {
-    job.Finish(false, error.what());
-    return;
-  }
-  const TStopOnExit stop(job);
-  WaitUntilWorkerDone(
-      run, *thread, [&job] { return job.Done(); },
-      [&run, &job] {
-        const TExtractionProgress progress = job.Progress();
-        run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT") + "\r" + progress.line, 0, 100, progress.percent);
-      },
-      [&run, &job] { job.SetCancelRequest(run.Engine().flags.cancel); });
+  RunJobOnWorker(
+      run, services.workers, job, [&worker] { worker.Execute(); },
+      [&run](const TJobProgress& progress) { return run.Store().Get("PROGRESSTEXT") + "\r" + progress.line; });
 }
 
 void ExtractArchiveCommand(TRunContext& run, TArchiveCommandServices& services) {

@@ -24,14 +24,11 @@ std::string ExtractionProgressLine(std::string_view itemPath, int32_t percent, s
   return line;
 }
 
-TExtractionJob::TExtractionJob(TExtractionRequest request, std::function<void()> wake, std::string completeText)
-    : request_(std::move(request)), wake_(std::move(wake)), completeText_(std::move(completeText)) {}
+TWorkerJob::TWorkerJob(std::function<void()> wake) : wake_(std::move(wake)) {}
 
-bool TExtractionJob::ReportProgress(const std::string& itemPath, uint64_t done, uint64_t total) {
+bool TWorkerJob::Publish(int32_t percent, std::string line) {
   bool goOn = true;
   {
-    const int32_t percent = ExtractionPercent(done, total);
-    std::string line = ExtractionProgressLine(itemPath, percent, completeText_);
     const std::lock_guard guard(lock_);
     progress_.percent = percent;
     progress_.line = std::move(line);
@@ -41,21 +38,29 @@ bool TExtractionJob::ReportProgress(const std::string& itemPath, uint64_t done, 
   return goOn;
 }
 
-void TExtractionJob::Finish(bool succeeded, std::string errorText) {
+void TWorkerJob::Finish(bool succeeded, std::string errorText) {
   succeeded_ = succeeded;
   errorText_ = std::move(errorText);
   done_.store(true);
   if (wake_) wake_();
 }
 
-TExtractionProgress TExtractionJob::Progress() const {
+TJobProgress TWorkerJob::Progress() const {
   const std::lock_guard guard(lock_);
   return progress_;
 }
 
-void TExtractionJob::SetCancelRequest(bool cancel) {
+void TWorkerJob::SetCancelRequest(bool cancel) {
   const std::lock_guard guard(lock_);
   cancelRequest_ = cancel;
+}
+
+TExtractionJob::TExtractionJob(TExtractionRequest request, std::function<void()> wake, std::string completeText)
+    : TWorkerJob(std::move(wake)), request_(std::move(request)), completeText_(std::move(completeText)) {}
+
+bool TExtractionJob::ReportProgress(const std::string& itemPath, uint64_t done, uint64_t total) {
+  const int32_t percent = ExtractionPercent(done, total);
+  return Publish(percent, ExtractionProgressLine(itemPath, percent, completeText_));
 }
 
 }  // namespace corvane

@@ -147,7 +147,7 @@ using enum TAvailability;
 using enum TValidatorCheck;
 
 inline constexpr std::array kRows = {
-    TCommandInfo{WebMediaBlock, "Web Media Block", MediaAndArchives, Immediate, NotYet, MediaBlockName},
+    TCommandInfo{WebMediaBlock, "Web Media Block", MediaAndArchives, Immediate, Runs, MediaBlockName},
     TCommandInfo{GoToLabel, "GoTo Label", ScriptEngine, Immediate, Runs, KnownLabel},
     TCommandInfo{Label, "Label", ScriptEngine, Immediate, Runs},
     TCommandInfo{If, "If", ScriptEngine, Immediate, Runs, Condition},

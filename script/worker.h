@@ -29,16 +29,18 @@ public:
   virtual void Wake(TWindowHandle window) = 0;
 };
 
-// The busy flag, set for the scope's lifetime.
+// The busy flag, set for the scope's lifetime; scopes nest (a media step's
+// download and extraction inside the step's own).
 class TBusyScope {
 public:
-  explicit TBusyScope(TEngineFlags& flags) : flags_(flags) { flags_.busy = true; }
-  ~TBusyScope() { flags_.busy = false; }
+  explicit TBusyScope(TEngineFlags& flags) : flags_(flags), previous_(flags.busy.exchange(true)) {}
+  ~TBusyScope() { flags_.busy = previous_; }
   TBusyScope(const TBusyScope&) = delete;
   TBusyScope& operator=(const TBusyScope&) = delete;
 
 private:
   TEngineFlags& flags_;
+  const bool previous_;
 };
 
 // The interpreter's side of a worker: until done() holds, beforeStep, one

@@ -6,7 +6,6 @@
 #include <map>
 #include <tuple>
 
-#include "actions/unavailable_media_step.h"
 #include "script/media_step.h"
 #include "script/run_services.h"
 #include "script/tests/script_fixture.h"
@@ -339,40 +338,6 @@ TEST(DeferredMediaFailure, IsShownEvenInASilentRunAndEndsTheRunAfterTheActivatio
     EXPECT_EQ(run.host.messageBox.boxes[0].owner, 0u);  // no progress window in this run
     EXPECT_THAT(run.engine.deferred.recordedProperties, ElementsAre("AHI", "FALSE", "AHI", "TRUE"));
     EXPECT_EQ(run.Trace(), "before");
-  }
-}
-
-TEST(UnavailableMedia, FailsWithTheTextOfItsKindUnlessTheRunRemovesTheProduct) {
-  struct TCase {
-    std::string mediaFolder;
-    std::string remove;
-    std::string shown;  // empty: no box, the parameters are recorded
-  };
-  const std::vector<TCase> cases = {
-      {"WEB1\\", "FALSE", std::string(kWebMediaUnavailable)},
-      {"OFFLINE\\", "FALSE", std::string(kOfflineMediaUnavailable)},
-      {"offline\\", "", std::string(kOfflineMediaUnavailable)},
-      {"WEB1\\", "TRUE", ""},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.mediaFolder + " " + c.remove);
-    TUnavailableMediaStep media;
-    test::TScriptRunner run;
-    RegisterDeferredChangeCommands(run.commands, media);
-    TContainerSections sections;
-    sections.mediaLayout = 2;
-    sections.mediaFolders = {"", c.mediaFolder};
-    sections.headerTable = {"HI", "1"};
-    run.Run({Set("REMOVE", c.remove), {"Install Files", {"src", "FALSE|", "C:\\App"}}}, std::move(sections));
-    if (c.shown.empty()) {
-      EXPECT_THAT(run.host.messageBox.boxes, IsEmpty());
-      EXPECT_THAT(run.engine.deferred.recordedProperties,
-                  ElementsAre("AHI", "FALSE", "AHI", "TRUE", "PHI_1", "C:\\App"));
-    } else {
-      ASSERT_EQ(run.host.messageBox.boxes.size(), 1u);
-      EXPECT_EQ(run.host.messageBox.boxes[0].text, c.shown);
-      EXPECT_THAT(run.engine.deferred.recordedProperties, ElementsAre("AHI", "FALSE", "AHI", "TRUE"));
-    }
   }
 }
 

@@ -8,19 +8,30 @@
 
 namespace corvane {
 
+std::string TInstanceMediaPlaces::FollowScope(TRunContext& run) {
+  instance_.MoveDataFolder(instance_.MaintenanceFolder(run));
+  return instance_.DataFolder();
+}
+
+std::string TInstanceMediaPlaces::DataFolder() const { return instance_.DataFolder(); }
+std::string TInstanceMediaPlaces::OfflineSource() const { return instance_.OfflineSourceFolder(); }
+std::string TInstanceMediaPlaces::RevisionCode() const { return instance_.Identity().revisionCode; }
+
 TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance,
                                  TInstallerApi& installer, const std::string& workFolder)
     : stringServices_{system.letterCase, system.files, system.facts},
       archiveCommands_(table_, system.files),
       programCommands_(table_, system.files),
-      pluginCommands_(table_, system.files, mediaStep_, instance, workFolder),
+      mediaPlaces_(instance),
+      webMedia_(table_, system.files, mediaPlaces_),
+      pluginCommands_(table_, system.files, webMedia_.Step(), instance, workFolder),
       installerSystem_(system.files),
       registration_(system.files, system.registry),
-      applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), mediaStep_,
+      applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), webMedia_.Step(),
                       instance, features, registration_, sourcePrompt_, LanguageIdentifier}) {
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);
-  RegisterDeferredChangeCommands(table_, mediaStep_);
+  RegisterDeferredChangeCommands(table_, webMedia_.Step());
   RegisterFeatureCommands(table_, features);
   RegisterInstanceCommands(table_, instance);
   applyCommands_.Register(table_);

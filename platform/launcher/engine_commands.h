@@ -5,10 +5,10 @@
 #include <string>
 
 #include "actions/string_commands.h"
-#include "actions/unavailable_media_step.h"
 #include "platform/actions/windows_program_commands.h"
 #include "platform/installer/win_apply_services.h"
 #include "platform/media/windows_archive_commands.h"
+#include "platform/media/windows_web_media.h"
 #include "platform/plugins/windows_plugin_commands.h"
 #include "platform/windows_workers.h"
 #include "platform/system/windows_system.h"
@@ -18,6 +18,19 @@ namespace corvane {
 
 class TFeatureModel;
 class TProductInstance;
+
+// Where the instance keeps the media it fetches.
+class TInstanceMediaPlaces final : public TMediaPlaces {
+public:
+  explicit TInstanceMediaPlaces(TProductInstance& instance) : instance_(instance) {}
+  std::string FollowScope(TRunContext& run) override;
+  std::string DataFolder() const override;
+  std::string OfflineSource() const override;
+  std::string RevisionCode() const override;
+
+private:
+  TProductInstance& instance_;
+};
 
 // The system, the feature model and the product instance belong to the run, which uses
 // them beyond the commands; both must outlive this. Plug-in libraries without
@@ -36,7 +49,8 @@ private:
   TStringCommandServices stringServices_;
   TWindowsArchiveCommands archiveCommands_;
   TWindowsProgramCommands programCommands_;
-  TUnavailableMediaStep mediaStep_;
+  TInstanceMediaPlaces mediaPlaces_;
+  TWindowsWebMedia webMedia_;
   TWindowsPluginCommands pluginCommands_;
   TWinInstallerSystem installerSystem_;
   TWinInstallerMessageBoxes installerBoxes_;

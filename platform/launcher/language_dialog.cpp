@@ -13,7 +13,6 @@ namespace {
 constexpr int kClientWidth = 241, kClientHeight = 127;
 constexpr int kLangComboId = 101;
 constexpr int kComboDropHeight = 200;  // the list that drops down below the combo
-constexpr DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 // What the dialog procedure works with, from WM_INITDIALOG to EndDialog.
 struct TLanguageDialogState {
@@ -23,15 +22,6 @@ struct TLanguageDialogState {
   TGdiHandle font;
   TIconHandle picture;
   std::optional<std::size_t> choice;
-};
-
-// An empty dialog: the controls are created in pixels, as the form lays
-// them out, rather than in dialog units.
-struct alignas(DWORD) TEmptyDialogTemplate {
-  DLGTEMPLATE dialog;
-  WORD menu = 0;
-  WORD windowClass = 0;
-  WORD title = 0;
 };
 
 void BuildDialog(HWND dialog, TLanguageDialogState& state) {
@@ -94,12 +84,8 @@ INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 std::optional<std::size_t> TWinLanguagePrompt::Choose(const std::vector<std::string>& languages,
                                                       std::size_t preselected, const TMessageTable& messages) {
-  TEmptyDialogTemplate layout{};
-  layout.dialog.style = kDialogStyle;
-  layout.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
   TLanguageDialogState state{languages, preselected, messages, {}, {}, std::nullopt};
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, nullptr, LanguageDialogProc,
-                                                 reinterpret_cast<LPARAM>(&state));
+  const INT_PTR result = ShowPixelDialog(nullptr, LanguageDialogProc, reinterpret_cast<LPARAM>(&state));
   if (result == -1 || result == 0) {
     throw std::runtime_error("Unable to show the language selection dialog (error " + std::to_string(GetLastError()) +
                              ")");

@@ -55,11 +55,35 @@ SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD extendedSty
 }
 
 void CentreOnScreen(HWND window, int clientWidth, int clientHeight) {
+  CentreOnOwner(window, nullptr, clientWidth, clientHeight);
+}
+
+void CentreOnOwner(HWND window, HWND owner, int clientWidth, int clientHeight) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
   const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
   const SIZE size = FrameSize(clientWidth, clientHeight, style, extendedStyle);
-  SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER);
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
+  SetWindowPos(window, nullptr, area.left + (area.right - area.left - size.cx) / 2,
+               area.top + (area.bottom - area.top - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER);
+}
+
+namespace {
+
+struct alignas(DWORD) TEmptyDialogTemplate {
+  DLGTEMPLATE dialog;
+  WORD menu = 0;
+  WORD windowClass = 0;
+  WORD title = 0;
+};
+
+}  // namespace
+
+INT_PTR ShowPixelDialog(HWND owner, DLGPROC procedure, LPARAM parameter) {
+  TEmptyDialogTemplate layout{};
+  layout.dialog.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  layout.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
+  return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, owner, procedure, parameter);
 }
 
 void PaintNow(HWND window) {

@@ -35,8 +35,15 @@ HWND AddControl(HWND parent, HFONT font, const char* windowClass, const std::str
 // The window's outer size for a client area laid out at 96 DPI, centred on
 // the screen.
 void CentreOnScreen(HWND window, int clientWidth, int clientHeight);
+// The same, centred on the owner window when there is a visible one.
+void CentreOnOwner(HWND window, HWND owner, int clientWidth, int clientHeight);
 // The outer size of a window with that style for the client area.
 SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD extendedStyle);
+
+// A modal dialog with a caption and no controls of its own: the procedure
+// creates them in pixels at WM_INITDIALOG, as a form lays them out, rather
+// than in dialog units. What DialogBoxIndirectParam answers.
+INT_PTR ShowPixelDialog(HWND owner, DLGPROC procedure, LPARAM parameter);
 
 // Paints the window and its children now: for windows shown while no
 // message loop runs.

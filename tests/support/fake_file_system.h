@@ -36,7 +36,8 @@ public:
 
   TByPath<std::string> files;
   std::set<std::string, TSameFolder> folders;
-  std::set<std::string> failingMoves;  // sources whose move fails
+  std::set<std::string> failingMoves;   // sources whose move fails
+  std::set<std::string> failingCopies;  // sources whose copy fails
   TByPath<TFileVersion> versions;
   TByPath<std::string> shortPaths;  // path -> short form
   TByPath<std::string> entries;     // full path -> name on disk
@@ -107,7 +108,7 @@ public:
   bool Copy(const std::string& from, const std::string& to) override {
     const std::lock_guard guard(lock_);
     if (journal) journal->push_back("copy " + to);
-    if (!files.contains(from)) return false;
+    if (!files.contains(from) || failingCopies.contains(from)) return false;
     Store(to, files[from]);
     return true;
   }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "actions/deferred_changes.h"
-#include "actions/unavailable_media_step.h"
+#include "tests/support/fake_media_step.h"
 #include "installer/apply_changes.h"
 #include "launcher/language_codes.h"
 #include "platform/installer/tests/installer_test_support.h"
@@ -82,7 +82,7 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
   TWinInstallerMessageBoxes boxes;
   TWinRegistrationSystem registration(windows.files, windows.registry);
   TNoPrompt prompt;
-  TUnavailableMediaStep media;
+  test::TFakeMediaStep media;
   TFeatureModel features(std::vector<std::string>{});
   TProductInstance instance(runner.system, installer, features);
   TApplyCommands commands({installer, system, boxes, workers, runner.system, media, instance, features, registration,

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "actions/deferred_changes.h"
-#include "actions/unavailable_media_step.h"
+#include "tests/support/fake_media_step.h"
 #include "installer/package_preparation.h"
 #include "platform/installer/tests/installer_test_support.h"
 #include "script/tests/script_fixture.h"
@@ -48,7 +48,7 @@ public:
 private:
   test::TFakeHost host_;
   TCommandTable commands_;
-  TUnavailableMediaStep media_;
+  test::TFakeMediaStep media_;
   test::TFakeSetupSystem system_;
   test::TFakeProductStart product_;
   // The run's start records every line with a header inactive first.

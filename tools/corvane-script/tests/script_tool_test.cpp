@@ -262,8 +262,7 @@ TEST_F(ScriptTool, CheckReportsWhereTheEngineWouldStop) {
        "3: A target folder must be specified for files that are being installed. "
        "The value $TARGETDIR$ represents the destination folder chosen by the user.\n"},
       {"a media block without its address", "  Web Media Block\n    Disk1\n",
-       "3: Web Media Block must have a download URL\n"
-       "3: warning: \"Web Media Block\" is not run by this engine yet: it skips the command\n"},
+       "3: Web Media Block must have a download URL\n"},
       {"two faults: the structure is checked before the condition above it",
        "  If\n    UNDEFINED\n" + kCondition + "  Set Variable\n    A\n    1\n", "8: Insufficient END statements\n"},
       {"two faults in commands: the first", "  Convert Case\n    NAME\n    0\n  GoTo Label\n    Nowhere\n",
