@@ -61,8 +61,7 @@ INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
       return FALSE;  // the combo has the focus already
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-      return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+      return WhiteBackground(reinterpret_cast<HDC>(wParam));
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         const LRESULT selected = SendDlgItemMessageA(dialog, kLangComboId, CB_GETCURSEL, 0, 0);

@@ -53,14 +53,14 @@ const TLayout& ProxyLayout() {
                               {
                                   {"STATIC", TMessage::RetryDownloadQuestion, kLabel, -1, {16, 12, 344, 42}},
                                   {"BUTTON", TMessage::ProxyInformation, BS_GROUPBOX, -1, {16, 48, 344, 178}},
-                                  {"STATIC", TMessage::ProxyServer, kLabel, -1, {28, 72, 120, 88}},
-                                  {"EDIT", TMessage::Blank54, kEdit, kServerId, {124, 68, 332, 89}},
-                                  {"STATIC", TMessage::ProxyPort, kLabel, -1, {28, 99, 120, 115}},
-                                  {"EDIT", TMessage::Blank54, kEdit | ES_NUMBER, kPortId, {124, 95, 184, 116}},
-                                  {"STATIC", TMessage::ProxyUser, kLabel, -1, {28, 126, 120, 142}},
-                                  {"EDIT", TMessage::Blank54, kEdit, kUserId, {124, 122, 332, 143}},
-                                  {"STATIC", TMessage::ProxyPassword, kLabel, -1, {28, 153, 120, 169}},
-                                  {"EDIT", TMessage::Blank54, kEdit | ES_PASSWORD, kPasswordId, {124, 149, 332, 170}},
+                                  {"STATIC", TMessage::ProxyServer, kLabel, -1, {28, 72, 128, 88}},
+                                  {"EDIT", TMessage::Blank54, kEdit, kServerId, {132, 68, 332, 89}},
+                                  {"STATIC", TMessage::ProxyPort, kLabel, -1, {28, 99, 128, 115}},
+                                  {"EDIT", TMessage::Blank54, kEdit | ES_NUMBER, kPortId, {132, 95, 192, 116}},
+                                  {"STATIC", TMessage::ProxyUser, kLabel, -1, {28, 126, 128, 142}},
+                                  {"EDIT", TMessage::Blank54, kEdit, kUserId, {132, 122, 332, 143}},
+                                  {"STATIC", TMessage::ProxyPassword, kLabel, -1, {28, 153, 128, 169}},
+                                  {"EDIT", TMessage::Blank54, kEdit | ES_PASSWORD, kPasswordId, {132, 149, 332, 170}},
                                   {"STATIC", TMessage::DownloadExitResumes, kLabel, -1, {16, 188, 344, 230}},
                                   Buttons(238, TMessage::Yes, BS_DEFPUSHBUTTON, IDOK, 188),
                                   Buttons(238, TMessage::No, BS_PUSHBUTTON, IDCANCEL, 269),
@@ -137,8 +137,7 @@ INT_PTR CALLBACK RetryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return FALSE;  // the default button has the focus already
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-      return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+      return WhiteBackground(reinterpret_cast<HDC>(wParam));
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         for (auto& [id, text] : state->edits)

@@ -86,6 +86,11 @@ INT_PTR ShowPixelDialog(HWND owner, DLGPROC procedure, LPARAM parameter) {
   return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, owner, procedure, parameter);
 }
 
+INT_PTR WhiteBackground(HDC dc) {
+  SetBkColor(dc, RGB(255, 255, 255));
+  return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+}
+
 void PaintNow(HWND window) {
   if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -45,6 +45,10 @@ SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD extendedSty
 // than in dialog units. What DialogBoxIndirectParam answers.
 INT_PTR ShowPixelDialog(HWND owner, DLGPROC procedure, LPARAM parameter);
 
+// A dialog procedure's answer to WM_CTLCOLORDLG and WM_CTLCOLORSTATIC for a
+// white dialog.
+INT_PTR WhiteBackground(HDC dc);
+
 // Paints the window and its children now: for windows shown while no
 // message loop runs.
 void PaintNow(HWND window);

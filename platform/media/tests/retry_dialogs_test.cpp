@@ -109,17 +109,20 @@ TEST_F(RetryDialogsTest, TheProxyDialogShowsTheSettingsAndYesKeepsWhatTheUserTyp
   }
   ExpectCentredOnOwner(seen.frame);
 
-  // No leaves the settings as they were.
+  // No leaves the settings as they were. Without a progress window the
+  // dialog is centred on the screen.
   const TProxySettings before = proxy;
-  Drive(
+  const TSeen alone = Drive(
       "Retry Download?",
       [](HWND dialog) {
         SetDlgItemTextA(dialog, kServerId, "typed.but.refused");
         Click(dialog, IDCANCEL);
       },
-      [&] { answer = prompts.RetryWithProxy(Owner(), messages, proxy); });
+      [&] { answer = prompts.RetryWithProxy(0, messages, proxy); });
   EXPECT_FALSE(answer);
   EXPECT_EQ(proxy.server, before.server);
+  EXPECT_NEAR((alone.frame.left + alone.frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
+  EXPECT_NEAR((alone.frame.top + alone.frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 2);
 }
 
 TEST_F(RetryDialogsTest, TheResumeDialogAnswersResumeNewCopyOrCancel) {
