@@ -13,6 +13,7 @@ enum class TShellFolder {
   Documents,          // the current user's
   AppData,            // the current user's roaming application data
   LocalAppData,       // the current user's local application data
+  Windows,            // where the system keeps its own files and INI files
 };
 
 class TShellFolders {

@@ -1,6 +1,7 @@
 #include "platform/launcher/engine_run.h"
 
 #include "actions/deferred_changes.h"
+#include "actions/registry_commands.h"
 #include "actions/string_commands.h"
 #include "actions/unavailable_media_step.h"
 #include "core/message_table.h"
@@ -40,6 +41,8 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   RegisterCoreCommands(commands);
   TWindowsArchiveCommands archiveCommands(commands, system.files);
   RegisterStringCommands(commands, stringServices);
+  TRegistryCommandServices registryServices{system.files, system.shellFolders};
+  RegisterRegistryCommands(commands, registryServices);
   TUnavailableMediaStep mediaStep;
   RegisterDeferredChangeCommands(commands, mediaStep);
   TWinInstallerApi installer;

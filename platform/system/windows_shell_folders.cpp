@@ -22,6 +22,8 @@ int CsidlOf(TShellFolder folder) {
       return CSIDL_APPDATA;
     case TShellFolder::LocalAppData:
       return CSIDL_LOCAL_APPDATA;
+    case TShellFolder::Windows:
+      return CSIDL_WINDOWS;
   }
   return CSIDL_DESKTOP;
 }

@@ -17,6 +17,7 @@ public:
       {TShellFolder::Documents, "C:\\Users\\me\\Documents"},
       {TShellFolder::AppData, "C:\\Users\\me\\AppData\\Roaming"},
       {TShellFolder::LocalAppData, "C:\\Users\\me\\AppData\\Local"},
+      {TShellFolder::Windows, "C:\\Windows"},
   };
 
   std::string Path(TShellFolder folder) override {

@@ -24,7 +24,7 @@ TEST(WindowsShellFolders, WithoutTrailingBackslash) {
   TWindowsShellFolders shell;
   for (TShellFolder folder : {TShellFolder::Desktop, TShellFolder::CommonDesktop, TShellFolder::ProgramFiles,
                               TShellFolder::CommonProgramFiles, TShellFolder::Documents, TShellFolder::AppData,
-                              TShellFolder::LocalAppData}) {
+                              TShellFolder::LocalAppData, TShellFolder::Windows}) {
     const std::string path = shell.Path(folder);
     EXPECT_GT(path.size(), 3u);
     EXPECT_EQ(path.find('\0'), std::string::npos);
