@@ -50,7 +50,11 @@ public:
   // A number's value (missing bytes are 0).
   std::uint64_t Number() const;
 
-  friend bool operator==(const TRegistryValue&, const TRegistryValue&) = default;
+  // The system's type code counts only where the type says no more.
+  friend bool operator==(const TRegistryValue& a, const TRegistryValue& b) {
+    return a.type_ == b.type_ && a.data_ == b.data_ &&
+           (a.type_ != TRegistryType::Other || a.systemType_ == b.systemType_);
+  }
 
 private:
   TRegistryType type_ = TRegistryType::Binary;

@@ -30,8 +30,12 @@ bool DeploySevenZipCodecs(TCodecDeploymentHost& host) {
     if (dataFolder.empty()) return false;
     const std::string sevenZip = dataFolder + "Seven Zip\\";
     if (!host.CreateFolderTree(sevenZip + "Codecs") || !host.CreateFolderTree(sevenZip + "Formats")) return false;
+    // A library another setup has loaded cannot be replaced; it still
+    // serves, so the row counts and the next one follows.
     for (const TCodecFile& row : kCodecFiles) {
-      if (!host.WriteResource(row.resource, sevenZip + std::string(row.file))) return false;
+      const std::string path = sevenZip + std::string(row.file);
+      host.WriteResource(row.resource, path);
+      if (!host.FileExists(path)) return false;
     }
     host.StoreCodecFolder(sevenZip);
     return true;

@@ -33,9 +33,11 @@ public:
   virtual std::string ShellFolder(TShellFolder kind) = 0;
   // Creates the folder with its parents; true when it exists afterwards.
   virtual bool CreateFolderTree(const std::string& folder) = 0;
-  // Replaces the file (whatever its attributes) with the whole resource;
-  // true only when all of it was written.
-  virtual bool WriteResource(std::string_view resource, const std::string& path) = 0;
+  // Replaces the file (whatever its attributes) with the whole resource. A
+  // file that cannot be replaced, being in use, stays as it is; a cut-off
+  // one is removed.
+  virtual void WriteResource(std::string_view resource, const std::string& path) = 0;
+  virtual bool FileExists(const std::string& path) = 0;
   // The "Path" value under HKEY_CURRENT_USER\SOFTWARE\Tessaly\Corvane\Seven Zip.
   virtual void StoreCodecFolder(const std::string& folder) = 0;
 };
@@ -45,9 +47,10 @@ public:
 // empty when the shell gives none of them.
 std::string PerUserDataFolder(TCodecDeploymentHost& host);
 
-// Deploys the table in order and stops at the first row that fails; the
-// registry value is stored only when all rows succeeded. Never throws;
-// returns whether the value was stored.
+// Deploys the table in order; a row succeeds when its file exists
+// afterwards, and the first row that fails stops it. The registry value is
+// stored only when all rows succeeded. Never throws; returns whether the
+// value was stored.
 bool DeploySevenZipCodecs(TCodecDeploymentHost& host);
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,9 @@ public:
   std::string failingFolder;
   std::string failingResource;
   bool throwOnWrite = false;
+  // The files below the folder and whether they may be replaced.
+  std::map<std::string, std::string> files;
+  std::set<std::string> inUse;
 
   std::vector<std::string> folders;
   std::vector<std::string> writes;
@@ -25,11 +29,17 @@ public:
     folders.push_back(folder);
     return folder != failingFolder;
   }
-  bool WriteResource(std::string_view resource, const std::string& path) override {
+  void WriteResource(std::string_view resource, const std::string& path) override {
     if (throwOnWrite) throw std::runtime_error("no memory");
     writes.push_back(std::string(resource) + " -> " + path);
-    return resource != failingResource;
+    if (inUse.contains(path)) return;
+    if (resource == failingResource) {
+      files.erase(path);
+    } else {
+      files[path] = resource;
+    }
   }
+  bool FileExists(const std::string& path) override { return files.contains(path); }
   void StoreCodecFolder(const std::string& folder) override { stored.push_back(folder); }
 };
 
@@ -92,6 +102,27 @@ TEST(CodecDeploymentTest, AFailureStopsItWithoutTheRegistryValue) {
   throws.throwOnWrite = true;
   EXPECT_FALSE(DeploySevenZipCodecs(throws));
   EXPECT_TRUE(throws.stored.empty());
+}
+
+// Another setup running at the same moment holds a library that differs:
+// it stays, and the rest is deployed and recorded all the same.
+TEST(CodecDeploymentTest, ALibraryInUseStaysAndTheRestFollows) {
+  const std::string root = "C:\\Users\\me\\AppData\\Local\\Seven Zip\\";
+  TFakeDeploymentHost host;
+  host.files[root + "Codecs\\Branch.dll"] = "an older library";
+  host.inUse.insert(root + "Codecs\\Branch.dll");
+  EXPECT_TRUE(DeploySevenZipCodecs(host));
+  EXPECT_EQ(host.writes.size(), kCodecFiles.size());
+  EXPECT_EQ(host.files[root + "Codecs\\Branch.dll"], "an older library");
+  EXPECT_EQ(host.files[root + "Formats\\7z.dll"], "FORMAT7Z");
+  EXPECT_EQ(host.stored, std::vector<std::string>({root}));
+
+  // Without a file to fall back on, a library that cannot be written stops it.
+  TFakeDeploymentHost missing;
+  missing.inUse.insert(root + "Codecs\\Copy.dll");
+  EXPECT_FALSE(DeploySevenZipCodecs(missing));
+  EXPECT_EQ(missing.writes.size(), 4u);
+  EXPECT_TRUE(missing.stored.empty());
 }
 
 }  // namespace

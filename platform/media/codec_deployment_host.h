@@ -13,7 +13,8 @@ class TWinCodecDeploymentHost final : public TCodecDeploymentHost {
 public:
   std::string ShellFolder(TShellFolder kind) override;
   bool CreateFolderTree(const std::string& folder) override;
-  bool WriteResource(std::string_view resource, const std::string& path) override;
+  void WriteResource(std::string_view resource, const std::string& path) override;
+  bool FileExists(const std::string& path) override;
   void StoreCodecFolder(const std::string& folder) override;
 
 private:

@@ -72,6 +72,26 @@ TEST(CodecDeploymentTest, WritesTheCarriedLibrariesAndRecordsTheirFolder) {
   EXPECT_TRUE(ReadFileText(folder / "Codecs" / "Swap.dll") == ReadFileText(built / "Codecs" / "Swap.dll"));
 }
 
+// Another setup running from a library that differs holds it open: it
+// stays, and the folder is recorded all the same.
+TEST(CodecDeploymentTest, ALibraryHeldOpenStaysAndTheFolderIsStillRecorded) {
+  DeploySevenZipCodecsAtStart();
+  const fs::path branch = SevenZipFolder() / "Codecs" / "Branch.dll";
+  std::ofstream(branch, std::ios::binary | std::ios::trunc) << "MZ held";
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, "SOFTWARE\\Tessaly\\Corvane\\Seven Zip", "Path");
+  const HANDLE held =
+      CreateFileA(branch.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  DeploySevenZipCodecsAtStart();
+  CloseHandle(held);
+  EXPECT_EQ(ReadFileText(branch), "MZ held");
+  EXPECT_EQ(RegisteredFolder(), SevenZipFolder().string() + "\\");
+
+  DeploySevenZipCodecsAtStart();  // released, it is replaced
+  const fs::path built = corvane::test::WinePathOf(KEL_TEST_7ZIP_LIBRARIES);
+  EXPECT_TRUE(ReadFileText(branch) == ReadFileText(built / "Codecs" / "Branch.dll"));
+}
+
 TEST(CodecDeploymentTest, KelFindsTheDeployedLibraries) {
   DeploySevenZipCodecsAtStart();
   // A copy of kel.dll with no libraries beside it has only the deployment.

@@ -36,7 +36,7 @@ protected:
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
   }
-  std::string LongForm(const std::string& path) const {
+  std::string LongForm(const std::string& path) {
     return LongPathForm(path, [this](const std::string& entry) { return files.EntryName(entry); });
   }
 

@@ -33,7 +33,7 @@ TEST(WindowsShellFolders, WithoutTrailingBackslash) {
   }
 }
 
-TEST(WindowsRegistry, StringsAndTheRunValue) {
+TEST(WindowsRegistryStrings, StringsAndTheRunValue) {
   TWindowsRegistry registry;
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProbeKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
