@@ -11,12 +11,13 @@ bool IsBlank(char c) {
   return code >= 1 && code <= 32;
 }
 
-bool NeedsQuotes(std::string_view item) {
-  return std::ranges::any_of(item, [](char c) { return static_cast<unsigned char>(c) <= 32 || c == '"' || c == ','; });
+bool NeedsQuotes(std::string_view item, char separator) {
+  return std::ranges::any_of(
+      item, [separator](char c) { return static_cast<unsigned char>(c) <= 32 || c == '"' || c == separator; });
 }
 
-void AppendItem(std::string& out, std::string_view item) {
-  if (!NeedsQuotes(item)) {
+void AppendItem(std::string& out, std::string_view item, char separator = ',') {
+  if (!NeedsQuotes(item, separator)) {
     out += item;
     return;
   }
@@ -77,6 +78,16 @@ std::string ExportCommaText(std::span<const TVariable> variables) {
     AppendItem(out, variables[i].name);
     out += ',';
     AppendItem(out, variables[i].value);
+  }
+  return out;
+}
+
+std::string JoinDelimited(std::span<const std::string> items, char separator) {
+  if (items.size() == 1 && items.front().empty()) return "\"\"";
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += separator;
+    AppendItem(out, items[i], separator);
   }
   return out;
 }

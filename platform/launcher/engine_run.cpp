@@ -1,6 +1,7 @@
 #include "platform/launcher/engine_run.h"
 
 #include "actions/deferred_changes.h"
+#include "actions/file_commands.h"
 #include "actions/registry_commands.h"
 #include "actions/string_commands.h"
 #include "actions/unavailable_media_step.h"
@@ -16,6 +17,7 @@
 #include "platform/launcher/language_dialog.h"
 #include "platform/media/kel_archive_library.h"
 #include "platform/media/windows_archive_commands.h"
+#include "platform/windows_workers.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/interpreter.h"
@@ -43,6 +45,9 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   RegisterStringCommands(commands, stringServices);
   TRegistryCommandServices registryServices{system.files, system.shellFolders};
   RegisterRegistryCommands(commands, registryServices);
+  TWindowsWorkerThreads workers;
+  TFileCommandServices fileServices{system.files, workers};
+  RegisterFileCommands(commands, fileServices);
   TUnavailableMediaStep mediaStep;
   RegisterDeferredChangeCommands(commands, mediaStep);
   TWinInstallerApi installer;
