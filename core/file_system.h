@@ -84,6 +84,8 @@ public:
   // Clears read-only, hidden and the other attributes.
   virtual void ClearAttributes(const std::string& path) = 0;
 
+  // A drive root such as "D:\\".
+  virtual bool IsCdRomDrive(const std::string& root) = 0;
   // Both 0 when the system cannot tell for the folder's disk.
   virtual TDiskSpace DiskSpace(const std::string& folder) = 0;
 

@@ -21,6 +21,9 @@ public:
   virtual ~TShellFolders() = default;
   // Without a trailing backslash; empty when the shell cannot give it.
   virtual std::string Path(TShellFolder folder) = 0;
+  // The same for a special folder named by the system's identifier (CSIDL),
+  // as scripts number them.
+  virtual std::string SpecialFolder(int identifier) = 0;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include "actions/file_commands.h"
 #include "actions/registry_commands.h"
 #include "actions/string_commands.h"
+#include "actions/system_settings.h"
 #include "actions/unavailable_media_step.h"
 #include "core/message_table.h"
 #include "core/script_container.h"
@@ -48,6 +49,8 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
   TWindowsWorkerThreads workers;
   TFileCommandServices fileServices{system.files, workers};
   RegisterFileCommands(commands, fileServices);
+  TSystemInfoServices systemInfoServices{system.files, system.shellFolders};
+  RegisterSystemInfoCommands(commands, systemInfoServices);
   TUnavailableMediaStep mediaStep;
   RegisterDeferredChangeCommands(commands, mediaStep);
   TWinInstallerApi installer;

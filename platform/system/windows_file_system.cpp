@@ -213,6 +213,8 @@ void TWindowsFileSystem::ClearAttributes(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+bool TWindowsFileSystem::IsCdRomDrive(const std::string& root) { return GetDriveTypeA(root.c_str()) == DRIVE_CDROM; }
+
 TDiskSpace TWindowsFileSystem::DiskSpace(const std::string& folder) {
   ULARGE_INTEGER available{}, total{};
   if (!GetDiskFreeSpaceExA(folder.c_str(), &available, &total, nullptr)) return {};

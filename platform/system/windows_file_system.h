@@ -22,6 +22,7 @@ public:
   bool Move(const std::string& from, const std::string& to) override;
   bool Copy(const std::string& from, const std::string& to) override;
   void ClearAttributes(const std::string& path) override;
+  bool IsCdRomDrive(const std::string& root) override;
   TDiskSpace DiskSpace(const std::string& folder) override;
   TFolderCreation CreateFolder(const std::string& folder) override;
   bool CreateFolders(const std::string& folder) override;

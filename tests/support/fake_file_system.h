@@ -50,6 +50,7 @@ public:
   std::size_t readChunk = 5;
   TDiskSpace diskSpace{1000, 5000};  // of every existing folder's disk
   std::function<void()> beforeFind;  // called, unlocked, as each Find begins
+  std::set<std::string, TIgnoringCase> cdRomDrives;  // roots, "D:\\"
   // When set, copies and folder tree deletions are noted there ("copy TO",
   // "delete FOLDER"), among whatever else a test notes.
   std::vector<std::string>* journal = nullptr;
@@ -125,6 +126,7 @@ public:
     return true;
   }
   void ClearAttributes(const std::string&) override {}
+  bool IsCdRomDrive(const std::string& root) override { return cdRomDrives.contains(root); }
   TDiskSpace DiskSpace(const std::string& folder) override { return FolderExists(folder) ? diskSpace : TDiskSpace{}; }
   TFolderCreation CreateFolder(const std::string& folder) override {
     const std::lock_guard guard(lock_);
