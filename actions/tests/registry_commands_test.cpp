@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "actions/ini_text.h"
 #include "script/tests/script_fixture.h"
 #include "tests/support/fake_file_system.h"
@@ -13,34 +15,34 @@ namespace {
 using test::Set;
 
 TEST(RegistryAnswer, EveryTypeAndEveryFailure) {
-  struct TCase {
-    TRegistryRead read;
-    std::string check, read_;
+  // What "Check Registry" and "Read Registry" store for one read.
+  const auto expect = [](TRegistryReadStatus status, const TRegistryValue& value, std::string_view check,
+                         std::string_view read) {
+    const TRegistryRead registryRead{status, value};
+    EXPECT_EQ(RegistryAnswer(registryRead), check) << check;
+    EXPECT_EQ(RegistryValueText(registryRead), read) << check;
   };
-  const TCase cases[] = {
-      {{TRegistryReadStatus::NoKey, {}}, "NO$KEY", ""},
-      {{TRegistryReadStatus::NoValue, {}}, "NO$VALUE", ""},
-      {{TRegistryReadStatus::ReadError, {}}, "READ$ERROR", ""},
-      {{TRegistryReadStatus::Found, TRegistryValue::String("C:\\App")}, "C:\\App", "C:\\App"},
-      {{TRegistryReadStatus::Found, TRegistryValue::String("")}, "", ""},
-      {{TRegistryReadStatus::Found, TRegistryValue::ExpandString("%SystemRoot%\\x")}, "%SystemRoot%\\x",
-       "%SystemRoot%\\x"},
-      {{TRegistryReadStatus::Found, TRegistryValue::Number32(0xFFFFFFFF)}, "-1", "-1"},
-      {{TRegistryReadStatus::Found, TRegistryValue::Number32(2147483648u)}, "-2147483648", "-2147483648"},
-      {{TRegistryReadStatus::Found, TRegistryValue::Number32(42)}, "42", "42"},
-      {{TRegistryReadStatus::Found, TRegistryValue::Binary("\x01\x02")}, "BINARY$VALUE", ""},
-      {{TRegistryReadStatus::Found, TRegistryValue::MultiString({"a", "b"})}, "UNKNOWN$TYPE", ""},
-      {{TRegistryReadStatus::Found, TRegistryValue::Number64(7)}, "UNKNOWN$TYPE", ""},
-      {{TRegistryReadStatus::Found, TRegistryValue(TRegistryType::Other, "", 8)}, "UNKNOWN$TYPE", ""},
-      // Only a whole marker word, in its own letter case, is one.
-      {{TRegistryReadStatus::Found, TRegistryValue::String("NO$VALUE")}, "NO$VALUE", ""},
-      {{TRegistryReadStatus::Found, TRegistryValue::String("no$value")}, "no$value", "no$value"},
-      {{TRegistryReadStatus::Found, TRegistryValue::String("x NO$KEY")}, "x NO$KEY", "x NO$KEY"},
+  const TRegistryValue none;
+  expect(TRegistryReadStatus::NoKey, none, "NO$KEY", "");
+  expect(TRegistryReadStatus::NoValue, none, "NO$VALUE", "");
+  expect(TRegistryReadStatus::ReadError, none, "READ$ERROR", "");
+  const auto found = [&expect](const TRegistryValue& value, std::string_view check, std::string_view read) {
+    expect(TRegistryReadStatus::Found, value, check, read);
   };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(RegistryAnswer(c.read), c.check) << c.check;
-    EXPECT_EQ(RegistryValueText(c.read), c.read_) << c.check;
-  }
+  found(TRegistryValue::String("C:\\App"), "C:\\App", "C:\\App");
+  found(TRegistryValue::String(""), "", "");
+  found(TRegistryValue::ExpandString("%SystemRoot%\\x"), "%SystemRoot%\\x", "%SystemRoot%\\x");
+  found(TRegistryValue::Number32(0xFFFFFFFF), "-1", "-1");
+  found(TRegistryValue::Number32(2147483648u), "-2147483648", "-2147483648");
+  found(TRegistryValue::Number32(42), "42", "42");
+  found(TRegistryValue::Binary("\x01\x02"), "BINARY$VALUE", "");
+  found(TRegistryValue::MultiString({"a", "b"}), "UNKNOWN$TYPE", "");
+  found(TRegistryValue::Number64(7), "UNKNOWN$TYPE", "");
+  found(TRegistryValue(TRegistryType::Other, "", 8), "UNKNOWN$TYPE", "");
+  // Only a whole marker word, in its own letter case, is one.
+  found(TRegistryValue::String("NO$VALUE"), "NO$VALUE", "");
+  found(TRegistryValue::String("no$value"), "no$value", "no$value");
+  found(TRegistryValue::String("x NO$KEY"), "x NO$KEY", "x NO$KEY");
 }
 
 TEST(IniValue, SectionsKeysSpacingAndComments) {

@@ -46,27 +46,29 @@ TEST_F(SystemSettingsTest, MemoryScreenAndColourThresholds) {
 
 TEST_F(SystemSettingsTest, FamilyVersionsAndServicePacks) {
   struct TCase {
-    TOsVersion version;
-    std::string answers;  // codes 17 to 32 then 69, one letter each
+    bool ntFamily;
+    unsigned major, minor, build;
+    const char* servicePack;
+    const char* answers;  // codes 17 to 32 then 69, one letter each
   };
   // Codes:                                        17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 69
   const TCase cases[] = {
-      {{false, 4, 10, 0x040A0898, "", false}, "TFTTFFTFFFFFFFFFF"},            // 98
-      {{false, 4, 10, 0x040A08AE, "", false}, "TFTTTFTFFFFFFFFFF"},            // 98 second edition: 4.11
-      {{true, 4, 10, 0x040A08AE, "", false}, "FTTTFFTFFFFFFFFFF"},             // the rule is the 9x family's
-      {{false, 4, 90, 3000, "", false}, "TFTTTTTFFFFFFFFFF"},                  // Me
-      {{true, 4, 0, 1381, "Service Pack 6", false}, "FTTFFFTFFFTTTTTTF"},      // NT 4.0 SP6
-      {{true, 5, 1, 2600, "Service Pack 3", false}, "FTTTTTTTTFTTTFFFF"},      // XP SP3
-      {{true, 6, 1, 7601, "Service Pack 1", false}, "FTTTTTTTTTTFFFFFT"},      // 7 SP1
-      {{true, 6, 1, 7601, "Service Pack X", false}, "FTTTTTTTTTFFFFFFT"},      // not a digit: 0
-      {{true, 6, 1, 7601, "Update Pack 9", false}, "FTTTTTTTTTFFFFFFT"},
+      {false, 4, 10, 0x040A0898, "", "TFTTFFTFFFFFFFFFF"},            // 98
+      {false, 4, 10, 0x040A08AE, "", "TFTTTFTFFFFFFFFFF"},            // 98 second edition: 4.11
+      {true, 4, 10, 0x040A08AE, "", "FTTTFFTFFFFFFFFFF"},             // the rule is the 9x family's
+      {false, 4, 90, 3000, "", "TFTTTTTFFFFFFFFFF"},                  // Me
+      {true, 4, 0, 1381, "Service Pack 6", "FTTFFFTFFFTTTTTTF"},      // NT 4.0 SP6
+      {true, 5, 1, 2600, "Service Pack 3", "FTTTTTTTTFTTTFFFF"},      // XP SP3
+      {true, 6, 1, 7601, "Service Pack 1", "FTTTTTTTTTTFFFFFT"},      // 7 SP1
+      {true, 6, 1, 7601, "Service Pack X", "FTTTTTTTTTFFFFFFT"},      // not a digit: 0
+      {true, 6, 1, 7601, "Update Pack 9", "FTTTTTTTTTFFFFFFT"},
   };
   for (const TCase& c : cases) {
-    facts.osVersion = c.version;
+    facts.osVersion = {c.ntFamily, c.major, c.minor, c.build, c.servicePack, false};
     std::string answers;
     for (int code = 17; code <= 32; ++code) answers += Setting(code).front();
     answers += Setting(69).front();
-    EXPECT_EQ(answers, c.answers) << c.version.major << "." << c.version.minor << " " << c.version.servicePack;
+    EXPECT_EQ(answers, c.answers) << c.major << "." << c.minor << " " << c.servicePack;
   }
 }
 

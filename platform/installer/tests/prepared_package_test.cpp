@@ -40,7 +40,7 @@ public:
     const TScriptContainer container = TScriptContainer::Parse(bytes);
     TInterpreter interpreter(engine, host_, commands_, {.initialiser = initialiser_});
     interpreter.Run(container, test::kTestPackagePath);
-    EXPECT_THAT(host_.boxes, IsEmpty()) << host_.boxes.front().text;
+    EXPECT_THAT(host_.messageBox.boxes, IsEmpty()) << host_.messageBox.boxes.front().text;
   }
 
   TEngineContext engine{TStartOptions{}};
