@@ -24,14 +24,17 @@ private:
 
   void Search(const std::string& folder) {
     if (state_) state_->EnterFolder();
-    for (const TFoundEntry& entry : files_.Find(folder + "*")) {
+    const std::vector<TFoundEntry> entries = files_.Find(folder + "*");
+    for (const TFoundEntry& entry : entries) {
       if (Stopped()) return;
       if (!entry.folder) continue;
       const std::string path = folder + entry.name;
       if (request_.subfolders && !entry.link) Search(path + "\\");
       if (request_.includeFolders) found_.push_back(path);
     }
-    for (const TFoundEntry& entry : files_.Find(folder + std::string(mask_))) {
+    // A mask that matches every name finds what the folder's listing found.
+    const bool everyName = mask_ == "*" || mask_ == "*.*";
+    for (const TFoundEntry& entry : everyName ? entries : files_.Find(folder + std::string(mask_))) {
       if (Stopped()) return;
       if (entry.folder) continue;
       found_.push_back(folder + entry.name);
