@@ -92,8 +92,10 @@ void DeleteFilesRecursive(TFileSystem& files, const std::string& pattern) {
   const TSearchRequest request{pattern, true, true};
   std::vector<std::string> found = SearchFiles(files, request);
   for (;;) {
-    for (const std::string& path : std::views::reverse(found)) files.RemoveFile(path);
-    for (const std::string& path : std::views::reverse(found)) files.RemoveEmptyFolder(path);
+    for (const std::string& path : std::views::reverse(found))
+      files.RemoveFile(path);
+    for (const std::string& path : std::views::reverse(found))
+      files.RemoveEmptyFolder(path);
     std::vector<std::string> again = SearchFiles(files, request);
     if (again.size() == found.size()) return;
     found = std::move(again);

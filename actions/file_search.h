@@ -47,8 +47,7 @@ private:
 // then its path (includeFolders set); then the files that match the mask.
 // Links to folders are listed but never searched. A stop request ends the
 // search with what it has found.
-std::vector<std::string> SearchFiles(TFileSystem& files, const TSearchRequest& request,
-                                     TSearchState* state = nullptr);
+std::vector<std::string> SearchFiles(TFileSystem& files, const TSearchRequest& request, TSearchState* state = nullptr);
 
 // A pattern whose folder is a folder below a drive's root, written out from
 // the drive on: the only kind whose tree may be deleted. An empty pattern, a

@@ -89,8 +89,7 @@ std::optional<TResult> Compute(int code, std::int64_t a, std::int64_t b, TMathGe
   }
 }
 
-std::optional<TResult> Evaluate(std::string_view aText, std::string_view bText, int code,
-                                TMathGenerator& generator) {
+std::optional<TResult> Evaluate(std::string_view aText, std::string_view bText, int code, TMathGenerator& generator) {
   if (code == kCharacterCode) {
     if (aText.empty()) {
       return std::nullopt;

@@ -104,8 +104,7 @@ void RegisterRegistryCommands(TCommandTable& table, TRegistryCommandServices& se
   table.Register("Read Registry", ReadRegistryCommand);
   table.Register("Check Registry", CheckRegistryCommand);
   table.Register("Delete Registry", DeleteRegistryCommand);
-  table.Register("Get INI File Settings",
-                 [&services](TRunContext& run) { GetIniFileSettingsCommand(run, services); });
+  table.Register("Get INI File Settings", [&services](TRunContext& run) { GetIniFileSettingsCommand(run, services); });
 }
 
 }  // namespace corvane

@@ -82,9 +82,9 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 TStringParts ParseString(std::string_view source, std::string_view pattern, int mode, bool ignoreCase,
                          const TCaseMapping& caseMapping) {
-  const std::optional<TSplit> split =
-      ignoreCase ? FindSplit(caseMapping.Lower(source), caseMapping.Lower(pattern), mode)
-                 : FindSplit(source, pattern, mode);
+  const std::optional<TSplit> split = ignoreCase
+                                          ? FindSplit(caseMapping.Lower(source), caseMapping.Lower(pattern), mode)
+                                          : FindSplit(source, pattern, mode);
   if (!split) {
     return {};
   }
@@ -102,8 +102,8 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text);
 }
 
-std::string ReplaceString(std::string_view value, std::string_view find, std::string_view replacement,
-                          bool ignoreCase, bool replaceAll, const TCaseMapping& caseMapping) {
+std::string ReplaceString(std::string_view value, std::string_view find, std::string_view replacement, bool ignoreCase,
+                          bool replaceAll, const TCaseMapping& caseMapping) {
   if (value.empty() || find.empty() || find.size() > value.size()) {
     return std::string(value);
   }

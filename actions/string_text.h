@@ -31,7 +31,7 @@ std::string TrimBlanks(std::string_view text);
 // The first occurrence of find, or every one left to right without
 // overlaps; ignoreCase compares upper-cased copies and keeps the value's own
 // letters where nothing is replaced.
-std::string ReplaceString(std::string_view value, std::string_view find, std::string_view replacement,
-                          bool ignoreCase, bool replaceAll, const TCaseMapping& caseMapping);
+std::string ReplaceString(std::string_view value, std::string_view find, std::string_view replacement, bool ignoreCase,
+                          bool replaceAll, const TCaseMapping& caseMapping);
 
 }  // namespace corvane

@@ -38,36 +38,46 @@ constexpr int kWindowsFolder = 36;
 using TVersionPair = std::pair<unsigned, unsigned>;
 
 constexpr std::array<int, 7> kMemoryMegabytes{32, 64, 128, 256, 512, 1024, 2048};
-constexpr std::array<std::pair<int, int>, 5> kScreenSizes{{{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200},
-                                                           {1920, 1440}}};
+constexpr std::array<std::pair<int, int>, 5> kScreenSizes{
+    {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}, {1920, 1440}}};
 constexpr std::array<int, 4> kColourDepths{8, 16, 24, 32};
-constexpr std::array<TVersionPair, 8> kSystemVersions{{{4, 0}, {4, 10}, {4, 11}, {4, 90}, {4, 0}, {5, 0}, {5, 1},
-                                                       {5, 2}}};
+constexpr std::array<TVersionPair, 8> kSystemVersions{
+    {{4, 0}, {4, 10}, {4, 11}, {4, 90}, {4, 0}, {5, 0}, {5, 1}, {5, 2}}};
 constexpr TVersionPair kVistaVersion{6, 0};
 constexpr std::array<TVersionNumbers, 16> kBrowserVersions{{{6, 0, 2800, 1106},
-                                                           {6, 0, 2600, 0},
-                                                           {5, 5, 4807, 2300},
-                                                           {5, 5, 4522, 1800},
-                                                           {5, 5, 4134, 100},
-                                                           {5, 0, 3502, 5400},
-                                                           {5, 0, 3314, 2100},
-                                                           {5, 0, 2919, 6307},
-                                                           {5, 0, 2014, 213},
-                                                           {4, 72, 3612, 1707},
-                                                           {4, 72, 3110, 3},
-                                                           {4, 72, 2106, 7},
-                                                           {4, 71, 1712, 5},
-                                                           {4, 70, 1300, 0},
-                                                           {4, 70, 1215, 0},
-                                                           {4, 70, 1155, 0}}};
+                                                            {6, 0, 2600, 0},
+                                                            {5, 5, 4807, 2300},
+                                                            {5, 5, 4522, 1800},
+                                                            {5, 5, 4134, 100},
+                                                            {5, 0, 3502, 5400},
+                                                            {5, 0, 3314, 2100},
+                                                            {5, 0, 2919, 6307},
+                                                            {5, 0, 2014, 213},
+                                                            {4, 72, 3612, 1707},
+                                                            {4, 72, 3110, 3},
+                                                            {4, 72, 2106, 7},
+                                                            {4, 71, 1712, 5},
+                                                            {4, 70, 1300, 0},
+                                                            {4, 70, 1215, 0},
+                                                            {4, 70, 1155, 0}}};
 constexpr std::array<TVersionPair, 6> kWebServerVersions{{{6, 0}, {5, 1}, {5, 0}, {4, 0}, {3, 0}, {2, 0}}};
 
 // The shell folder of each folder code, for the current user and for all
 // users; the codes answered otherwise (9, 10, 26, 27) hold 0, never read.
 constexpr std::array<std::pair<int, int>, 28> kFolderIdentifiers{{
-    {32, 32}, {33, 33}, {5, 5},   {6, 31},  {13, 53}, {39, 54}, {14, 55}, {19, 19}, {27, 27}, {0, 0},
-    {0, 0},   {48, 47}, {11, 22}, {7, 24},  {2, 23},  {26, 35}, {59, 59}, {0, 25},  {20, 20}, {40, 62},
-    {38, 43}, {8, 8},   {9, 9},   {kSystemFolder, kSystemFolder}, {21, 21}, {kWindowsFolder, kWindowsFolder},
+    {32, 32}, {33, 33},
+    {5, 5},   {6, 31},
+    {13, 53}, {39, 54},
+    {14, 55}, {19, 19},
+    {27, 27}, {0, 0},
+    {0, 0},   {48, 47},
+    {11, 22}, {7, 24},
+    {2, 23},  {26, 35},
+    {59, 59}, {0, 25},
+    {20, 20}, {40, 62},
+    {38, 43}, {8, 8},
+    {9, 9},   {kSystemFolder, kSystemFolder},
+    {21, 21}, {kWindowsFolder, kWindowsFolder},
     {0, 0},   {0, 0},
 }};
 constexpr int kBootFolderCode = 9;
@@ -143,7 +153,8 @@ std::optional<bool> ThresholdAnswer(int code, TMachine& machine) {
   if (code == 69) return ReportedVersion(machine.facts.OsVersion()) >= kVistaVersion;
   if (code >= 27 && code <= 32) return ServicePackNumber(machine.facts.OsVersion().servicePack) >= code - 26;
   if (const auto threshold = InRange(kBrowserVersions, code, 37)) {
-    return !IsNewerVersion(*threshold, VersionNumbers(machine.files.FileVersion(SystemFile(machine, kBrowserComponent))));
+    return !IsNewerVersion(*threshold,
+                           VersionNumbers(machine.files.FileVersion(SystemFile(machine, kBrowserComponent))));
   }
   if (const auto threshold = InRange(kWebServerVersions, code, 53)) return WebServerAtLeast(machine, *threshold);
   return std::nullopt;

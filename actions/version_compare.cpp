@@ -10,9 +10,7 @@ TVersionNumbers VersionNumbers(const std::optional<TFileVersion>& version) {
   return {numbers.major, numbers.minor, numbers.release, numbers.build};
 }
 
-std::string VersionText(const std::optional<TFileVersion>& version) {
-  return version.value_or(TFileVersion{}).Text();
-}
+std::string VersionText(const std::optional<TFileVersion>& version) { return version.value_or(TFileVersion{}).Text(); }
 
 TVersionNumbers ParseVersionText(std::string_view text) {
   TVersionNumbers numbers{};

@@ -35,7 +35,8 @@ public:
     runInitialiser_.Complete(run);
     TVariableStore& store = run.Store();
     store.Define("ROUND", "", "Initialization");
-    for (int n = 0; n < kWorkVariables; ++n) store.Define(Work(n), "", "Initialization");
+    for (int n = 0; n < kWorkVariables; ++n)
+      store.Define(Work(n), "", "Initialization");
     for (int n = 0; static_cast<int>(store.Variables().size()) < kStoreSize; ++n) {
       store.Define(Constant(n), "value-" + std::to_string(n), "Initialization");
     }
@@ -88,7 +89,8 @@ TScriptContainer MakeScript() {
   script.Add("If", {"ROUND", "0", std::string(kRounds, 'x'), "TRUE"});
   script.Add("GoTo Label", {"TOP"});
   script.Add("End", {});
-  while (script.Size() < kScriptLines) script.Add("Comment", {});
+  while (script.Size() < kScriptLines)
+    script.Add("Comment", {});
   return TScriptContainer(std::move(script.sections));
 }
 
@@ -124,7 +126,8 @@ BENCHMARK(CommandCycle)->Unit(benchmark::kMillisecond);
 // 200 characters with 10 tokens spread over the store.
 void Substitution(benchmark::State& state) {
   TEngineContext engine{TStartOptions{}};
-  for (int n = 0; n < kStoreSize; ++n) engine.store.Define(Constant(n), "value-" + std::to_string(n), "Initialization");
+  for (int n = 0; n < kStoreSize; ++n)
+    engine.store.Define(Constant(n), "value-" + std::to_string(n), "Initialization");
   std::string text;
   for (int token = 0; token < 10; ++token) {
     text += "Some text " + std::to_string(token) + " $" + Constant(token * 31 % kStoreSize) + "$ ";

@@ -31,8 +31,7 @@ std::optional<std::size_t> FindImageEnd(std::span<const std::uint8_t> file) {
   if (signature > file.size() || file.size() - signature < kSignatureSize + kFileHeaderSize) {
     return std::nullopt;
   }
-  if (file[signature] != 'P' || file[signature + 1] != 'E' || file[signature + 2] != 0 ||
-      file[signature + 3] != 0) {
+  if (file[signature] != 'P' || file[signature + 1] != 'E' || file[signature + 2] != 0 || file[signature + 3] != 0) {
     return std::nullopt;
   }
   const std::size_t fileHeader = signature + kSignatureSize;
@@ -47,8 +46,8 @@ std::optional<std::size_t> FindImageEnd(std::span<const std::uint8_t> file) {
   std::uint64_t end = tableEnd;
   for (std::size_t i = 0; i < sectionCount; ++i) {
     const std::size_t header = sectionTable + i * kSectionHeaderSize;
-    const std::uint64_t rawEnd = std::uint64_t{ReadU32(file, header + kRawPointerField)} +
-                                 ReadU32(file, header + kRawSizeField);
+    const std::uint64_t rawEnd =
+        std::uint64_t{ReadU32(file, header + kRawPointerField)} + ReadU32(file, header + kRawSizeField);
     end = std::max(end, rawEnd);
   }
   // Raw data past the end of the file: a truncated file, not a usable image.

@@ -13,7 +13,8 @@ std::string WithZero(std::string_view text) {
 
 std::string LittleEndian(std::uint64_t number, std::size_t bytes) {
   std::string data;
-  for (std::size_t i = 0; i < bytes; ++i) data += static_cast<char>((number >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < bytes; ++i)
+    data += static_cast<char>((number >> (8 * i)) & 0xFF);
   return data;
 }
 
@@ -27,7 +28,8 @@ TRegistryValue TRegistryValue::ExpandString(std::string_view text) {
 
 TRegistryValue TRegistryValue::MultiString(const std::vector<std::string>& texts) {
   std::string data;
-  for (const std::string& text : texts) data += WithZero(text);
+  for (const std::string& text : texts)
+    data += WithZero(text);
   data += '\0';
   return {TRegistryType::MultiString, data};
 }
@@ -71,7 +73,8 @@ std::optional<std::string> ReadRegistryString(TRegistry& registry, const TRegist
                                               const std::string& name) {
   const TRegistryRead read = registry.Read(key, name);
   const TRegistryType type = read.value.Type();
-  if (read.status != TRegistryReadStatus::Found || (type != TRegistryType::String && type != TRegistryType::ExpandString)) {
+  if (read.status != TRegistryReadStatus::Found ||
+      (type != TRegistryType::String && type != TRegistryType::ExpandString)) {
     return std::nullopt;
   }
   return read.value.Text();

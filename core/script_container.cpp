@@ -25,8 +25,8 @@ std::string SectionLabel(int number, std::string_view name) {
 }
 
 TContainerError Damaged(int number, std::string_view name, std::string_view problem) {
-  return TContainerError("The script container is damaged: " + SectionLabel(number, name) + " " +
-                         std::string(problem) + ".");
+  return TContainerError("The script container is damaged: " + SectionLabel(number, name) + " " + std::string(problem) +
+                         ".");
 }
 
 // Splits container text into lines. The build tool ends lines with CR LF; a
@@ -100,8 +100,7 @@ void WriteLine(std::string& out, const std::string& line, int number, std::strin
   out += kLineEnd;
 }
 
-void WriteList(std::string& out, const std::vector<std::string>& items, int number,
-               std::string_view name) {
+void WriteList(std::string& out, const std::vector<std::string>& items, int number, std::string_view name) {
   for (const std::string& item : items) {
     if (item == kListEnd) {
       throw Damaged(number, name, "holds an item \"$\", which would end the list");
@@ -128,9 +127,7 @@ const std::string& At(const std::vector<std::string>& list, std::size_t index) {
 
 }  // namespace
 
-TScriptContainer::TScriptContainer(TContainerSections sections) : sections_(std::move(sections)) {
-  BuildIndexes();
-}
+TScriptContainer::TScriptContainer(TContainerSections sections) : sections_(std::move(sections)) { BuildIndexes(); }
 
 TScriptContainer TScriptContainer::Parse(std::string_view bytes) {
   TLineReader reader(bytes);
@@ -183,21 +180,13 @@ std::string TScriptContainer::Serialize() const {
   return out;
 }
 
-const std::string& TScriptContainer::Name(std::size_t index) const {
-  return At(sections_.commandNames, index);
-}
+const std::string& TScriptContainer::Name(std::size_t index) const { return At(sections_.commandNames, index); }
 
-const std::string& TScriptContainer::Guid(std::size_t index) const {
-  return At(sections_.commandGuids, index);
-}
+const std::string& TScriptContainer::Guid(std::size_t index) const { return At(sections_.commandGuids, index); }
 
-bool TScriptContainer::Disabled(std::size_t index) const {
-  return At(sections_.disabledMarks, index) == kDisabledMark;
-}
+bool TScriptContainer::Disabled(std::size_t index) const { return At(sections_.disabledMarks, index) == kDisabledMark; }
 
-const std::string& TScriptContainer::MediaFolder(std::size_t index) const {
-  return At(sections_.mediaFolders, index);
-}
+const std::string& TScriptContainer::MediaFolder(std::size_t index) const { return At(sections_.mediaFolders, index); }
 
 std::string TScriptContainer::Parameter(std::string_view guid, std::size_t n) const {
   // An empty key would match the first empty parameter line of some other

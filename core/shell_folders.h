@@ -6,14 +6,14 @@
 namespace corvane {
 
 enum class TShellFolder {
-  Desktop,            // the current user's
-  CommonDesktop,      // all users'
+  Desktop,        // the current user's
+  CommonDesktop,  // all users'
   ProgramFiles,
   CommonProgramFiles,
-  Documents,          // the current user's
-  AppData,            // the current user's roaming application data
-  LocalAppData,       // the current user's local application data
-  Windows,            // where the system keeps its own files and INI files
+  Documents,     // the current user's
+  AppData,       // the current user's roaming application data
+  LocalAppData,  // the current user's local application data
+  Windows,       // where the system keeps its own files and INI files
 };
 
 class TShellFolders {

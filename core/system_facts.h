@@ -13,8 +13,8 @@ struct TOsVersion {
   bool ntFamily = true;
   unsigned major = 0;
   unsigned minor = 0;
-  unsigned build = 0;  // the whole build number field, as the 9x family fills it too
-  std::string servicePack;  // the system's text, "Service Pack 1" or empty
+  unsigned build = 0;          // the whole build number field, as the 9x family fills it too
+  std::string servicePack;     // the system's text, "Service Pack 1" or empty
   std::optional<bool> server;  // none when the extended query fails
 };
 

@@ -38,8 +38,8 @@ public:
   // The setters return false, and change nothing, for an unknown name.
   bool SetSelected(std::string_view name, bool selected);
   bool SetSize(std::string_view name, std::int64_t size);
-  bool IsSelected(std::string_view name) const;       // false when unknown
-  std::int64_t Size(std::string_view name) const;     // 0 when unknown or unsized
+  bool IsSelected(std::string_view name) const;    // false when unknown
+  std::int64_t Size(std::string_view name) const;  // 0 when unknown or unsized
   std::string Description(std::string_view name) const;
 
   // Empties the component table; the size list stays.

@@ -22,9 +22,11 @@ TSavedSelections ParseSelections(std::string_view text) {
   const std::vector<std::string> lines = SplitTextLines(text);
   TSavedSelections saved;
   auto line = lines.begin();
-  for (; line != lines.end() && *line != kSeparator; ++line) saved.names.push_back(*line);
+  for (; line != lines.end() && *line != kSeparator; ++line)
+    saved.names.push_back(*line);
   if (line != lines.end()) ++line;
-  for (; line != lines.end() && *line != kSeparator; ++line) saved.states.push_back(*line);
+  for (; line != lines.end() && *line != kSeparator; ++line)
+    saved.states.push_back(*line);
   if (line == lines.end()) return saved;
   ++line;
   std::array<std::string, 3>& variables = saved.variables.emplace();
@@ -38,11 +40,14 @@ TSavedSelections ParseSelections(std::string_view text) {
 std::string FormatSelections(const TFeatureModel& model, const std::array<std::string, 3>& variables,
                              const std::optional<std::string>& dataFolder) {
   std::string text;
-  for (const TComponent& component : model.Components()) AppendLine(text, component.name);
+  for (const TComponent& component : model.Components())
+    AppendLine(text, component.name);
   AppendLine(text, kSeparator);
-  for (const TComponent& component : model.Components()) AppendLine(text, component.state);
+  for (const TComponent& component : model.Components())
+    AppendLine(text, component.state);
   AppendLine(text, kSeparator);
-  for (const std::string& value : variables) AppendLine(text, value);
+  for (const std::string& value : variables)
+    AppendLine(text, value);
   if (dataFolder) AppendLine(text, *dataFolder);
   return text;
 }
@@ -50,15 +55,15 @@ std::string FormatSelections(const TFeatureModel& model, const std::array<std::s
 bool SaveSelections(const TFeatureModel& model, const std::string& path, const TFeatureVariables& variables,
                     const std::optional<std::string>& dataFolder) {
   std::array<std::string, 3> values;
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = variables.Value(kSelectionVariables[i]);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = variables.Value(kSelectionVariables[i]);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << FormatSelections(model, values, dataFolder);
   file.close();
   return !file.fail();
 }
 
-void LoadSelections(TFeatureModel& model, const std::string& path, TFeatureVariables& variables,
-                    TSelectionsLoad mode) {
+void LoadSelections(TFeatureModel& model, const std::string& path, TFeatureVariables& variables, TSelectionsLoad mode) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return;
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

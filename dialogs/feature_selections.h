@@ -42,7 +42,6 @@ enum class TSelectionsLoad {
 void ApplySelections(TFeatureModel& model, const TSavedSelections& saved, TFeatureVariables& variables,
                      TSelectionsLoad mode);
 // A file that cannot be opened changes nothing.
-void LoadSelections(TFeatureModel& model, const std::string& path, TFeatureVariables& variables,
-                    TSelectionsLoad mode);
+void LoadSelections(TFeatureModel& model, const std::string& path, TFeatureVariables& variables, TSelectionsLoad mode);
 
 }  // namespace corvane

@@ -9,7 +9,8 @@ constexpr std::int64_t kGigabyte = kMegabyte * 1024;
 
 std::string GroupedDigits(std::uint64_t value) {
   std::string digits = std::to_string(value);
-  for (std::size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
+  for (std::size_t end = digits.size(); end > 3; end -= 3)
+    digits.insert(end - 3, ",");
   return digits;
 }
 

@@ -45,7 +45,8 @@ std::string ScannedHeader(const std::vector<std::string>& table, std::size_t ind
 void CheckLookups(const TScriptContainer& container) {
   const std::vector<std::string>& blocks = container.Sections().parameterBlocks;
   std::vector<std::string> keys = container.Sections().commandGuids;
-  keys.insert(keys.end(), blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(blocks.size(), 8)));
+  keys.insert(keys.end(), blocks.begin(),
+              blocks.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(blocks.size(), 8)));
   for (const std::string& key : keys) {
     for (std::size_t n = 0; n < 4; ++n) {
       // An empty GUID names no block (see Parameter).

@@ -26,7 +26,8 @@ void Check(bool condition) {
 // The line a lookup of key must find: the first one equal to it.
 std::size_t FirstLineOf(const std::vector<std::string>& keys, const std::string& key) {
   std::size_t line = 0;
-  while (!corvane::EqualIgnoringCase(keys[line], key)) ++line;
+  while (!corvane::EqualIgnoringCase(keys[line], key))
+    ++line;
   return line;
 }
 

@@ -132,8 +132,7 @@ public:
   virtual TInstallerReply<TInstallerHandle> GetSummaryInformation(TInstallerHandleValue database,
                                                                   unsigned updateCount) = 0;
   // A string-typed property.
-  virtual unsigned SummaryInfoSetString(TInstallerHandleValue summary, unsigned property,
-                                        const std::string& value) = 0;
+  virtual unsigned SummaryInfoSetString(TInstallerHandleValue summary, unsigned property, const std::string& value) = 0;
   virtual unsigned SummaryInfoPersist(TInstallerHandleValue summary) = 0;
 };
 

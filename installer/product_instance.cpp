@@ -59,7 +59,8 @@ std::string TProductInstance::ProductName() const { return identity_.productName
 void TProductInstance::DefinePredefinedComponent() { model_.Define(kPredefinedComponent, "", true); }
 
 std::string TProductInstance::ApplicationDataFolder(TInstanceScope scope) const {
-  if (!system_.facts.IsNtFamily()) return WithTrailingBackslash(system_.shellFolders.Path(TShellFolder::CommonProgramFiles));
+  if (!system_.facts.IsNtFamily())
+    return WithTrailingBackslash(system_.shellFolders.Path(TShellFolder::CommonProgramFiles));
   const TShellFolder desktop = scope == TInstanceScope::AllUsers ? TShellFolder::CommonDesktop : TShellFolder::Desktop;
   return ParentFolder(system_.shellFolders.Path(desktop)) + std::string(kApplicationDataName);
 }
@@ -69,7 +70,8 @@ std::string TProductInstance::MaintenanceFolder(TInstanceScope scope) const {
 }
 
 TInstanceScope TProductInstance::DefaultScope() const {
-  return system_.facts.IsNtFamily() && system_.facts.IsAdministrator() ? TInstanceScope::AllUsers : TInstanceScope::CurrentUser;
+  return system_.facts.IsNtFamily() && system_.facts.IsAdministrator() ? TInstanceScope::AllUsers
+                                                                       : TInstanceScope::CurrentUser;
 }
 
 TInstanceScope TProductInstance::ScopeOf(TRunContext& run) const {
@@ -112,11 +114,13 @@ void TProductInstance::DetectInstance(TRunContext& run) {
   const std::string engineFolder(FolderPart(enginePath));
   const std::string baseName = BaseNameOf(enginePath);
 
-  const std::optional<std::string> instanceFile = system_.files.ReadWholeFile(engineFolder + std::string(kInstanceFileName));
+  const std::optional<std::string> instanceFile =
+      system_.files.ReadWholeFile(engineFolder + std::string(kInstanceFileName));
   if (instanceFile) {
     const std::vector<std::string> lines = SplitTextLines(*instanceFile);
     std::string* fields[] = {&identity_.productCode, &identity_.revisionCode, &identity_.productName};
-    for (std::size_t i = 0; i < lines.size() && i < std::size(fields); ++i) *fields[i] = lines[i];
+    for (std::size_t i = 0; i < lines.size() && i < std::size(fields); ++i)
+      *fields[i] = lines[i];
   }
   store.Define("PRODUCTCODE", identity_.productCode, kPhaseBootstrap);
   store.Define("REVISIONCODE", identity_.revisionCode, kPhaseBootstrap);
@@ -175,9 +179,11 @@ void TProductInstance::ApplyFirstInstallDefaults(TRunContext& run) {
 
 void TProductInstance::PreparePatch(TRunContext& run) {
   const std::string key = std::string(kUninstallKey) + run.Store().Find("TITLE").value_or("");
-  std::string uninstall = ReadRegistryString(system_.registry, {TRegistryRoot::CurrentUser, key}, "UninstallString").value_or("");
+  std::string uninstall =
+      ReadRegistryString(system_.registry, {TRegistryRoot::CurrentUser, key}, "UninstallString").value_or("");
   if (uninstall.empty()) {
-    uninstall = ReadRegistryString(system_.registry, {TRegistryRoot::LocalMachine, key}, "UninstallString").value_or("");
+    uninstall =
+        ReadRegistryString(system_.registry, {TRegistryRoot::LocalMachine, key}, "UninstallString").value_or("");
   }
   const std::string program = UnquotedProgram(uninstall);
   const std::string cacheName(FileNamePart(WithoutTrailingBackslash(FolderPart(program))));
@@ -212,7 +218,8 @@ void TProductInstance::BeforeCommand(TRunContext& run) {
 }
 
 void TProductInstance::Transform(TRunContext& run) {
-  if (!IsTrue(run.Store().Find("NEWINSTANCE").value_or("")) || system_.files.FileExists(PatchPathOf(run.PackagePath()))) {
+  if (!IsTrue(run.Store().Find("NEWINSTANCE").value_or("")) ||
+      system_.files.FileExists(PatchPathOf(run.PackagePath()))) {
     return;
   }
   identity_.productCode = system_.facts.NewGuid();

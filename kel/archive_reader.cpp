@@ -11,10 +11,10 @@ namespace {
 
 Z7_CLASS_IMP_COM_2(TOpenCallback, IArchiveOpenCallback, ICryptoGetTextPassword)
 public:
-  explicit TOpenCallback(TPasswordSource& passwords) : passwords_(passwords) {}
+explicit TOpenCallback(TPasswordSource& passwords) : passwords_(passwords) {}
 
 private:
-  TPasswordSource& passwords_;
+TPasswordSource& passwords_;
 };
 
 Z7_COM7F_IMF(TOpenCallback::SetTotal(const UInt64*, const UInt64*)) { return S_OK; }

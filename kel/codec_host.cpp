@@ -10,7 +10,8 @@ void TCodecHost::AddLibrary(const TModuleLibrary& library) {
   const auto createDecoder = library.Function<Func_CreateDecoder>("CreateDecoder");
   UInt32 methods = 0;
   if (!count || !getProperty || !createDecoder || count(&methods) != S_OK) return;
-  for (UInt32 i = 0; i < methods; ++i) methods_.push_back({getProperty, createDecoder, i});
+  for (UInt32 i = 0; i < methods; ++i)
+    methods_.push_back({getProperty, createDecoder, i});
 }
 
 Z7_COM7F_IMF(TCodecHost::GetNumMethods(UInt32* numMethods)) {

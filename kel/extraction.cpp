@@ -45,7 +45,8 @@ bool IsFolder(const std::wstring& path) {
 }
 
 void CreateFolderTree(std::wstring folder) {
-  while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
+  while (folder.size() > 1 && folder.back() == L'\\')
+    folder.pop_back();
   if (folder.empty() || IsFolder(folder)) return;
   const size_t parentEnd = folder.find_last_of(L'\\');
   if (parentEnd != std::wstring::npos && parentEnd > 0) CreateFolderTree(folder.substr(0, parentEnd));
@@ -57,7 +58,8 @@ std::wstring ParentOf(const std::wstring& path) { return path.substr(0, path.fin
 std::set<UInt32> SelectedIndices(const std::vector<TArchiveEntry>& entries, const TSZW_TARGETFILES& selection) {
   if (selection.count != 0 && !selection.fileNames) throw TKelFailure(KEL_ERROR_INVALID_ARGUMENT);
   std::multimap<std::string, UInt32> byPath;
-  for (const TArchiveEntry& entry : entries) byPath.emplace(entry.ansiPath, entry.index);
+  for (const TArchiveEntry& entry : entries)
+    byPath.emplace(entry.ansiPath, entry.index);
   std::set<UInt32> selected;
   for (uint32_t i = 0; i < selection.count; ++i) {
     const char* name = selection.fileNames[i];
@@ -65,7 +67,8 @@ std::set<UInt32> SelectedIndices(const std::vector<TArchiveEntry>& entries, cons
     // Archives may hold one path twice; both are extracted, in archive order.
     const auto [first, last] = byPath.equal_range(name);
     if (first == last) throw TKelFailure(KEL_ERROR_NOT_IN_ARCHIVE);
-    for (auto it = first; it != last; ++it) selected.insert(it->second);
+    for (auto it = first; it != last; ++it)
+      selected.insert(it->second);
   }
   return selected;
 }
@@ -82,20 +85,17 @@ TTargets PlanTargets(const std::vector<TArchiveEntry>& entries, const std::set<U
     if (flat) {
       path = JoinPath(path, parts->back());
     } else {
-      for (const std::wstring& part : *parts) path = JoinPath(path, part);
+      for (const std::wstring& part : *parts)
+        path = JoinPath(path, part);
     }
     targets.emplace(index, TTarget{&entry, path});
   }
   return targets;
 }
 
-uint64_t FileTimeValue(const FILETIME& time) {
-  return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
+uint64_t FileTimeValue(const FILETIME& time) { return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
 
-uint64_t FileTimeValue(const TKelFileTime& time) {
-  return (uint64_t(time.highDateTime) << 32) | time.lowDateTime;
-}
+uint64_t FileTimeValue(const TKelFileTime& time) { return (uint64_t(time.highDateTime) << 32) | time.lowDateTime; }
 
 FILETIME ToFileTime(const TKelFileTime& time) { return {time.lowDateTime, time.highDateTime}; }
 
@@ -113,57 +113,58 @@ uint32_t FailureOfItemResult(Int32 result, bool encrypted) {
 }
 
 Z7_CLASS_IMP_COM_2(TExtractCallback, IArchiveExtractCallback, ICryptoGetTextPassword)
-  Z7_IFACE_COM7_IMP(IProgress)
+Z7_IFACE_COM7_IMP(IProgress)
 public:
-  TExtractCallback(const TTargets& targets, const TExtractRequest& request, TPasswordSource& passwords)
-      : targets_(targets), request_(request), passwords_(passwords) {
-    for (const auto& [index, target] : targets_) total_ += target.entry->size;
-  }
+TExtractCallback(const TTargets& targets, const TExtractRequest& request, TPasswordSource& passwords)
+    : targets_(targets), request_(request), passwords_(passwords) {
+  for (const auto& [index, target] : targets_)
+    total_ += target.entry->size;
+}
 
-  // The first failure seen, 0 when none.
-  uint32_t Failure() const { return failure_; }
-  bool HandledAll() const { return handled_.size() == targets_.size(); }
+// The first failure seen, 0 when none.
+uint32_t Failure() const { return failure_; }
+bool HandledAll() const { return handled_.size() == targets_.size(); }
 
 private:
-  HRESULT Fail(uint32_t code) {
-    if (failure_ == 0) failure_ = code;
-    return E_ABORT;
+HRESULT Fail(uint32_t code) {
+  if (failure_ == 0) failure_ = code;
+  return E_ABORT;
+}
+template <class TBody>
+HRESULT Guarded(TBody&& body) {
+  // Nothing may unwind into 7-Zip, which has a runtime of its own.
+  try {
+    return body();
+  } catch (const TKelFailure& failure) {
+    return Fail(failure.Code());
+  } catch (...) {
+    return Fail(KEL_ERROR_GENERAL);
   }
-  template <class TBody>
-  HRESULT Guarded(TBody&& body) {
-    // Nothing may unwind into 7-Zip, which has a runtime of its own.
-    try {
-      return body();
-    } catch (const TKelFailure& failure) {
-      return Fail(failure.Code());
-    } catch (...) {
-      return Fail(KEL_ERROR_GENERAL);
-    }
-  }
-  // Progress counts the bytes of the selected files, written or kept; 7-Zip's
-  // own count includes what it decodes only to pass over, and comes seldom.
-  HRESULT ReportProgress() {
-    if (!request_.progressCallback) return S_OK;
-    return request_.progressCallback(currentItem_.c_str(), done_, total_) != 0 ? S_OK : Fail(KEL_ERROR_STOPPED);
-  }
-  bool Notify(uint32_t event, UInt32 index) const {
-    return !request_.notifyCallback || request_.notifyCallback(event, index) != 0;
-  }
-  // Throws KEL_ERROR_STOPPED for an answer that is none of the known ones.
-  bool ReplaceExisting(const TTarget& target, const WIN32_FILE_ATTRIBUTE_DATA& existing);
-  HRESULT StartFile(UInt32 index, const TTarget& target, ISequentialOutStream** stream);
+}
+// Progress counts the bytes of the selected files, written or kept; 7-Zip's
+// own count includes what it decodes only to pass over, and comes seldom.
+HRESULT ReportProgress() {
+  if (!request_.progressCallback) return S_OK;
+  return request_.progressCallback(currentItem_.c_str(), done_, total_) != 0 ? S_OK : Fail(KEL_ERROR_STOPPED);
+}
+bool Notify(uint32_t event, UInt32 index) const {
+  return !request_.notifyCallback || request_.notifyCallback(event, index) != 0;
+}
+// Throws KEL_ERROR_STOPPED for an answer that is none of the known ones.
+bool ReplaceExisting(const TTarget& target, const WIN32_FILE_ATTRIBUTE_DATA& existing);
+HRESULT StartFile(UInt32 index, const TTarget& target, ISequentialOutStream** stream);
 
-  const TTargets& targets_;
-  const TExtractRequest& request_;
-  TPasswordSource& passwords_;
-  std::optional<bool> replaceAll_;
-  uint64_t total_ = 0;
-  uint64_t done_ = 0;
-  std::string currentItem_;
-  const TTarget* current_ = nullptr;
-  std::shared_ptr<TPendingFile> pending_;
-  std::set<UInt32> handled_;
-  uint32_t failure_ = 0;
+const TTargets& targets_;
+const TExtractRequest& request_;
+TPasswordSource& passwords_;
+std::optional<bool> replaceAll_;
+uint64_t total_ = 0;
+uint64_t done_ = 0;
+std::string currentItem_;
+const TTarget* current_ = nullptr;
+std::shared_ptr<TPendingFile> pending_;
+std::set<UInt32> handled_;
+uint32_t failure_ = 0;
 };
 
 bool TExtractCallback::ReplaceExisting(const TTarget& target, const WIN32_FILE_ATTRIBUTE_DATA& existing) {
@@ -174,11 +175,16 @@ bool TExtractCallback::ReplaceExisting(const TTarget& target, const WIN32_FILE_A
       AnsiFromWide(target.path).c_str(), existingSize, FileTimeValue(existing.ftLastWriteTime),
       target.entry->ansiPath.c_str(), target.entry->size, FileTimeValue(target.entry->modificationTime));
   switch (answer) {
-    case KEL_OVERWRITE_NO: return false;
-    case KEL_OVERWRITE_YES: return true;
-    case KEL_OVERWRITE_NO_TO_ALL: return *(replaceAll_ = false);
-    case KEL_OVERWRITE_YES_TO_ALL: return *(replaceAll_ = true);
-    default: throw TKelFailure(KEL_ERROR_STOPPED);
+    case KEL_OVERWRITE_NO:
+      return false;
+    case KEL_OVERWRITE_YES:
+      return true;
+    case KEL_OVERWRITE_NO_TO_ALL:
+      return *(replaceAll_ = false);
+    case KEL_OVERWRITE_YES_TO_ALL:
+      return *(replaceAll_ = true);
+    default:
+      throw TKelFailure(KEL_ERROR_STOPPED);
   }
 }
 
@@ -276,11 +282,11 @@ void ExtractSelectedItems(const TExtractRequest& request) {
   if (targets.empty()) return;
 
   std::vector<UInt32> indices;
-  for (const auto& [index, target] : targets) indices.push_back(index);
+  for (const auto& [index, target] : targets)
+    indices.push_back(index);
   auto* callback = new TExtractCallback(targets, request, passwords);
   const CMyComPtr<IArchiveExtractCallback> keep(callback);
-  const HRESULT result =
-      archive.Handler().Extract(indices.data(), static_cast<UInt32>(indices.size()), 0, callback);
+  const HRESULT result = archive.Handler().Extract(indices.data(), static_cast<UInt32>(indices.size()), 0, callback);
   if (callback->Failure() != 0) throw TKelFailure(callback->Failure());
   if (result != S_OK) throw TKelFailure(FailureOfExtract(result, passwords));
   if (!callback->HandledAll()) throw TKelFailure(KEL_ERROR_DATA);

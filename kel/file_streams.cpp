@@ -11,13 +11,13 @@ namespace {
 HRESULT LastErrorResult() { return HRESULT_FROM_WIN32(GetLastError()); }
 
 Z7_CLASS_IMP_COM_2(TInFileStream, IInStream, IStreamGetSize)
-  Z7_IFACE_COM7_IMP(ISequentialInStream)
+Z7_IFACE_COM7_IMP(ISequentialInStream)
 public:
-  explicit TInFileStream(HANDLE handle) : handle_(handle) {}
-  ~TInFileStream() { CloseHandle(handle_); }
+explicit TInFileStream(HANDLE handle) : handle_(handle) {}
+~TInFileStream() { CloseHandle(handle_); }
 
 private:
-  HANDLE handle_;
+HANDLE handle_;
 };
 
 Z7_COM7F_IMF(TInFileStream::Read(void* data, UInt32 size, UInt32* processedSize)) {
@@ -46,12 +46,12 @@ Z7_COM7F_IMF(TInFileStream::GetSize(UInt64* size)) {
 
 Z7_CLASS_IMP_COM_1(TOutFileStream, ISequentialOutStream)
 public:
-  TOutFileStream(std::shared_ptr<TPendingFile> file, std::function<HRESULT(UInt32)> afterWrite)
-      : file_(std::move(file)), afterWrite_(std::move(afterWrite)) {}
+TOutFileStream(std::shared_ptr<TPendingFile> file, std::function<HRESULT(UInt32)> afterWrite)
+    : file_(std::move(file)), afterWrite_(std::move(afterWrite)) {}
 
 private:
-  std::shared_ptr<TPendingFile> file_;
-  std::function<HRESULT(UInt32)> afterWrite_;
+std::shared_ptr<TPendingFile> file_;
+std::function<HRESULT(UInt32)> afterWrite_;
 };
 
 Z7_COM7F_IMF(TOutFileStream::Write(const void* data, UInt32 size, UInt32* processedSize)) {
@@ -66,8 +66,8 @@ bool IsZero(const FILETIME& time) { return time.dwLowDateTime == 0 && time.dwHig
 }  // namespace
 
 CMyComPtr<IInStream> OpenArchiveFile(const std::wstring& path) {
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
@@ -82,8 +82,7 @@ TPendingFile::TPendingFile(std::wstring target) : target_(std::move(target)), ha
   const std::wstring stem = target_ + L".kel" + std::to_wstring(GetCurrentProcessId()) + L"-";
   for (unsigned attempt = 0; attempt < 100 && handle_ == INVALID_HANDLE_VALUE; ++attempt) {
     temporary_ = stem + std::to_wstring(attempt) + L".tmp";
-    handle_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (handle_ == INVALID_HANDLE_VALUE) throw TKelFailure(KEL_ERROR_WRITE);

@@ -24,7 +24,8 @@ std::wstring UpperAscii(std::wstring_view text) {
 // Windows opens these as devices whatever the folder and extension.
 bool IsDeviceName(std::wstring_view part) {
   std::wstring_view base = part.substr(0, part.find(L'.'));
-  while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+  while (!base.empty() && base.back() == L' ')
+    base.remove_suffix(1);
   const std::wstring name = UpperAscii(base);
   static constexpr std::array<std::wstring_view, 6> kDevices = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
   if (std::find(kDevices.begin(), kDevices.end(), name) != kDevices.end()) return true;
@@ -48,7 +49,8 @@ std::optional<std::vector<std::wstring>> SplitSafeItemPath(std::wstring_view pat
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    while (end < path.size() && !IsSeparator(path[end]))
+      ++end;
     const std::wstring_view part = path.substr(start, end - start);
     if (!IsSafePart(part)) return std::nullopt;
     parts.emplace_back(part);

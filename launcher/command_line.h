@@ -13,12 +13,12 @@ struct TStartOptions;
 
 struct TCommandLine {
   bool silent = false;
-  std::string selfExtractorPath;   // /m=
-  std::string logPath;             // /l= or -l=
-  std::string cachedSetupFolder;   // /p= or -p=
-  std::string archiveKey;          // /k= or -k=, letter case kept
+  std::string selfExtractorPath;  // /m=
+  std::string logPath;            // /l= or -l=
+  std::string cachedSetupFolder;  // /p= or -p=
+  std::string archiveKey;         // /k= or -k=, letter case kept
   std::vector<std::pair<std::string, std::string>> overrides;
-  std::string argumentsText;       // CMDLINE: the raw line less the program path
+  std::string argumentsText;  // CMDLINE: the raw line less the program path
 };
 
 // The raw command line's words, the program first, split as administrators

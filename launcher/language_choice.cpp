@@ -52,8 +52,8 @@ std::size_t PreselectedLanguage(const std::vector<std::string>& languages, const
   return fallback == languages.rend() ? 0 : static_cast<std::size_t>(languages.rend() - fallback) - 1;
 }
 
-TSetupLanguageChooser::TSetupLanguageChooser(TFileSystem& files, TLanguagePrompt& prompt,
-                                             TLanguageChoicePlaces places, unsigned userLanguage)
+TSetupLanguageChooser::TSetupLanguageChooser(TFileSystem& files, TLanguagePrompt& prompt, TLanguageChoicePlaces places,
+                                             unsigned userLanguage)
     : files_(files), prompt_(prompt), places_(std::move(places)), userLanguage_(userLanguage) {}
 
 std::optional<std::string> TSetupLanguageChooser::ChooseLanguage(TRunContext& run) {

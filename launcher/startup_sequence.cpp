@@ -115,8 +115,8 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
   const TScriptContainer container = TScriptContainer::Parse(*appended);
   engine.reset();
 
-  auto workFolder = ClaimWorkFolder(facts_.temporaryFolder,
-                                    [&](const std::string& folder) { return files.CreateFolder(folder); });
+  auto workFolder =
+      ClaimWorkFolder(facts_.temporaryFolder, [&](const std::string& folder) { return files.CreateFolder(folder); });
   if (!workFolder) throw std::runtime_error("Unable to create a work folder in " + facts_.temporaryFolder);
   facts_.workFolder = *workFolder;
 

@@ -7,8 +7,7 @@
 
 namespace corvane {
 
-std::variant<TTranslationTables, std::string> TTranslationTables::Parse(std::string_view keys,
-                                                                        std::string_view owners,
+std::variant<TTranslationTables, std::string> TTranslationTables::Parse(std::string_view keys, std::string_view owners,
                                                                         std::string_view texts) {
   TTranslationTables tables;
   tables.keys_ = SplitTextLines(keys);

@@ -40,8 +40,8 @@ void RunExtraction(TRunContext& run, TArchiveCommandServices& services, TExtract
 }
 
 void ExtractArchiveCommand(TRunContext& run, TArchiveCommandServices& services) {
-  TExtractionRequest request{run.NormalisedLine(1), run.NormalisedLine(2), run.SubstitutedLine(4),
-                             IsTrue(run.Line(5)), IsTrue(run.Line(6))};
+  TExtractionRequest request{run.NormalisedLine(1), run.NormalisedLine(2), run.SubstitutedLine(4), IsTrue(run.Line(5)),
+                             IsTrue(run.Line(6))};
   // Without a progress window the application window is woken, so that the
   // wait loop passes a cancel on even when no dialog is shown.
   const TWindowHandle wakeWindow = run.State().progressWindow;
@@ -63,9 +63,11 @@ std::optional<uint32_t> RunLightModeProgram(TRunContext& run, TArchiveCommandSer
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  WaitUntilWorkerDone(run, *thread, [&worker] { return worker.Done(); }, [&run] {
-    run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT"), 0, 100, ReadInteger64(run.Store().Get("PROGRESS")));
-  });
+  WaitUntilWorkerDone(
+      run, *thread, [&worker] { return worker.Done(); },
+      [&run] {
+        run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT"), 0, 100, ReadInteger64(run.Store().Get("PROGRESS")));
+      });
   return worker.ExitCode();
 }
 

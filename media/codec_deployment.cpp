@@ -8,7 +8,8 @@ namespace corvane {
 namespace {
 
 std::string ParentFolder(std::string folder) {
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  while (!folder.empty() && folder.back() == '\\')
+    folder.pop_back();
   const size_t slash = folder.find_last_of('\\');
   return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }

@@ -54,7 +54,7 @@ bool TLightModeSetup::SharesEngineFolder() const {
 void TLightModeSetup::PlaceArchiveLibrary() {
   if (SharesEngineFolder()) return;
   placedLibrary_ = files_.Copy(std::string(FolderPart(enginePath_)) + std::string(kArchiveLibrary),
-                                   std::string(FolderPart(scriptFile_)) + std::string(kArchiveLibrary));
+                               std::string(FolderPart(scriptFile_)) + std::string(kArchiveLibrary));
 }
 
 TLightModeSetup::~TLightModeSetup() {

@@ -40,8 +40,7 @@ std::unique_ptr<TWorkerThread> TWindowsWorkerThreads::Start(std::function<void()
   auto owned = std::make_unique<std::function<void()>>(std::move(work));
   const HANDLE thread = CreateThread(nullptr, 0, RunWork, owned.get(), 0, nullptr);
   if (thread == nullptr) {
-    throw std::runtime_error("The worker thread could not be started (error " + std::to_string(GetLastError()) +
-                             ")");
+    throw std::runtime_error("The worker thread could not be started (error " + std::to_string(GetLastError()) + ")");
   }
   owned.release();  // the thread owns it now
   return std::make_unique<TWindowsWorkerThread>(thread);

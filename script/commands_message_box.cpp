@@ -13,18 +13,17 @@ namespace {
 TBoxIcon IconOf(int code) {
   constexpr std::array<TBoxIcon, 4> kIcons = {TBoxIcon::Information, TBoxIcon::Question, TBoxIcon::Warning,
                                               TBoxIcon::Error};
-  return code >= 0 && code < static_cast<int>(kIcons.size()) ? kIcons[static_cast<std::size_t>(code)]
-                                                               : TBoxIcon::None;
+  return code >= 0 && code < static_cast<int>(kIcons.size()) ? kIcons[static_cast<std::size_t>(code)] : TBoxIcon::None;
 }
 
 // Button codes 0 to 5: Abort/Retry/Ignore, OK, OK/Cancel, Retry/Cancel,
 // Yes/No, Yes/No/Cancel; others: OK.
 TBoxButtons ButtonsOf(int code) {
-  constexpr std::array<TBoxButtons, 6> kButtons = {TBoxButtons::AbortRetryIgnore, TBoxButtons::Ok,
-                                                   TBoxButtons::OkCancel,         TBoxButtons::RetryCancel,
-                                                   TBoxButtons::YesNo,            TBoxButtons::YesNoCancel};
+  constexpr std::array<TBoxButtons, 6> kButtons = {
+      TBoxButtons::AbortRetryIgnore, TBoxButtons::Ok,    TBoxButtons::OkCancel,
+      TBoxButtons::RetryCancel,      TBoxButtons::YesNo, TBoxButtons::YesNoCancel};
   return code >= 0 && code < static_cast<int>(kButtons.size()) ? kButtons[static_cast<std::size_t>(code)]
-                                                                 : TBoxButtons::Ok;
+                                                               : TBoxButtons::Ok;
 }
 
 // The word for the button pressed; empty when none was.

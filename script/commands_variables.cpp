@@ -8,9 +8,7 @@
 namespace corvane {
 namespace {
 
-void SetVariable(TRunContext& run) {
-  run.StoreResult(NamedVariable(run.Line(1)), run.TranslatedLine(2, 1));
-}
+void SetVariable(TRunContext& run) { run.StoreResult(NamedVariable(run.Line(1)), run.TranslatedLine(2, 1)); }
 
 }  // namespace
 

@@ -19,8 +19,8 @@ struct TFlowState {
   bool closePending = false;     // the next End ends a search
   bool evaluatePending = false;  // the next Else If ends a branch search
   bool wizardActive = false;
-  int wizardDirection = 0;       // +1 next, -1 back, 0 cancelled
-  bool loopEndPending = false;   // the next End closes a Wizard Loop
+  int wizardDirection = 0;      // +1 next, -1 back, 0 cancelled
+  bool loopEndPending = false;  // the next End closes a Wizard Loop
 };
 
 // Upper-case label name -> index of its "Label" command (disabled ones too).

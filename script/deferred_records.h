@@ -16,8 +16,8 @@ class TScriptContainer;
 std::string EncodeNewlines(std::string_view text);
 
 struct TShortcutText {
-  std::string directory;    // the Directory_ the package's shortcut rows carry
-  std::string name;         // short|long
+  std::string directory;  // the Directory_ the package's shortcut rows carry
+  std::string name;       // short|long
   std::string description;
 };
 

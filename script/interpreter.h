@@ -17,8 +17,8 @@ namespace corvane {
 
 struct TInterpreterServices {
   TRunInitialiser& initialiser;
-  TScriptValidator* validator = nullptr;   // none: every script runs
-  TTranslator* translator = nullptr;       // none: no setup language
+  TScriptValidator* validator = nullptr;  // none: every script runs
+  TTranslator* translator = nullptr;      // none: no setup language
   std::vector<TRunHook*> hooks = {};
 };
 

@@ -39,8 +39,8 @@ struct TRunState {
 
 class TRunContext {
 public:
-  TRunContext(TEngineContext& engine, TScriptHost host, const TScriptContainer& container,
-              std::string packagePath, const TTranslator* translator);
+  TRunContext(TEngineContext& engine, TScriptHost host, const TScriptContainer& container, std::string packagePath,
+              const TTranslator* translator);
 
   TEngineContext& Engine() { return engine_; }
   TVariableStore& Store() { return engine_.store; }

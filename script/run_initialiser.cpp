@@ -19,8 +19,8 @@ std::string FolderOf(std::string_view path) {
 std::string FileNameOf(std::string_view path) { return std::string(path.substr(FolderOf(path).size())); }
 
 std::string RegisteredValue(TSetupSystem& system, const std::string& value) {
-  const std::string key =
-      std::string("SOFTWARE\\Microsoft\\") + (system.facts.IsNtFamily() ? "Windows NT" : "Windows") + "\\CurrentVersion\\";
+  const std::string key = std::string("SOFTWARE\\Microsoft\\") +
+                          (system.facts.IsNtFamily() ? "Windows NT" : "Windows") + "\\CurrentVersion\\";
   return ReadRegistryString(system.registry, {TRegistryRoot::LocalMachine, key}, value).value_or("");
 }
 
@@ -98,7 +98,7 @@ bool TEngineRunInitialiser::Complete(TRunContext& run) {
 }
 
 void TEngineRunInitialiser::DefineInitializationVariables(TRunContext& run, const std::string& owner,
-                                               const std::string& company) {
+                                                          const std::string& company) {
   TVariableStore& store = run.Store();
   TSetupSystem& system = parts_.system;
   const TStartOptions& options = run.Engine().options;

@@ -58,7 +58,8 @@ void TVariableStore::Set(std::string_view name, std::string_view value, std::str
 
 bool TVariableStore::IsProtected(std::string_view name, std::string_view phase) const {
   return phase != kPhaseInjectOverride && flags_.silent.load() &&
-         std::ranges::any_of(overrideNames_, [&](const std::string& overridden) { return EqualIgnoringCase(overridden, name); });
+         std::ranges::any_of(overrideNames_,
+                             [&](const std::string& overridden) { return EqualIgnoringCase(overridden, name); });
 }
 
 bool TVariableStore::SetLocked(std::string_view name, std::string_view value, std::string_view phase) {

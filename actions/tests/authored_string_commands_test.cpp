@@ -48,7 +48,7 @@ TEST(AuthoredStringCommands, ResultsFeedTheLinesAfterThem) {
   Terminate with Exit Code
     $SUM$
 )",
-                                                                 "authored.cvscript"));
+                                                            "authored.cvscript"));
   TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = runner.initialiser});
   EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), 42);
   EXPECT_EQ(runner.Value("NAME"), "CORVANE WIZARD");

@@ -29,7 +29,8 @@ TEST(FileSearch, FolderEntriesFirstThenTheMatchingFiles) {
     Paths found;
   };
   const TCase cases[] = {
-      {true, true,
+      {true,
+       true,
        {"C:\\Data\\Empty", "C:\\Data\\S\\T\\deep.txt", "C:\\Data\\S\\T", "C:\\Data\\S\\a.txt", "C:\\Data\\S",
         "C:\\Data\\b.txt"}},
       {true, false, {"C:\\Data\\S\\T\\deep.txt", "C:\\Data\\S\\a.txt", "C:\\Data\\b.txt"}},
@@ -44,7 +45,8 @@ TEST(FileSearch, FolderEntriesFirstThenTheMatchingFiles) {
 
 TEST(FileSearch, CountsFoldersNotesTheLastFileAndStops) {
   test::TFakeFileSystem files;
-  for (int i = 0; i < 150; ++i) files.Put("C:\\Tree\\F" + std::to_string(i) + "\\x.txt", "");
+  for (int i = 0; i < 150; ++i)
+    files.Put("C:\\Tree\\F" + std::to_string(i) + "\\x.txt", "");
   std::mutex lock;
   TSearchState state(lock);
   EXPECT_EQ(SearchFiles(files, {"C:\\Tree\\*", true, false}, &state).size(), 150u);
@@ -60,8 +62,8 @@ TEST(FileSearch, OnlyAFolderBelowADriveIsSafeToEmpty) {
     EXPECT_TRUE(IsSafeDeletionPattern(pattern)) << pattern;
   }
   for (const char* pattern : {"", "*.*", "*", "App\\*.*", "\\App\\*.*", "C:*.*", "C:App\\*", "C:\\*.*", "C:\\",
-                              "C:\\App", "\\\\host\\share\\*", "C:\\App\\..\\*.*", "C:\\App\\.\\*",
-                              "C:\\...\\*", "C:\\ \\*", "C:\\App\\..\\..\\Windows\\..\\*", "\\\\?\\C:\\*"}) {
+                              "C:\\App", "\\\\host\\share\\*", "C:\\App\\..\\*.*", "C:\\App\\.\\*", "C:\\...\\*",
+                              "C:\\ \\*", "C:\\App\\..\\..\\Windows\\..\\*", "\\\\?\\C:\\*"}) {
     EXPECT_FALSE(IsSafeDeletionPattern(pattern)) << pattern;
   }
 }
@@ -160,7 +162,8 @@ TEST_F(FileCommandsTest, ReadingGoesLineByLineAndStartsAgainAfterTheEnd) {
 }
 
 TEST_F(FileCommandsTest, AMissingFileIsAtItsEndAndLeavesTheLine) {
-  runner.Run({Set("LINE", "before"), {"Read from Text File", {"C:\\none.txt", "line", "eof"}},
+  runner.Run({Set("LINE", "before"),
+              {"Read from Text File", {"C:\\none.txt", "line", "eof"}},
               {"Read from Text File", {"C:\\none.txt", "other", ""}}});
   EXPECT_EQ(runner.Value("LINE"), "before");
   EXPECT_EQ(runner.Value("EOF"), "TRUE");
@@ -186,7 +189,8 @@ protected:
 };
 
 TEST_F(FindAllFilesOnAThread, ACancelStopsTheSearchWithWhatItFound) {
-  for (int i = 0; i < 200; ++i) files.Put("C:\\Tree\\F" + std::to_string(i % 40) + "\\" + std::to_string(i), "");
+  for (int i = 0; i < 200; ++i)
+    files.Put("C:\\Tree\\F" + std::to_string(i % 40) + "\\" + std::to_string(i), "");
   // Slow enough that the wait loop passes the cancel on long before the end.
   files.beforeFind = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
   runner.Run({Set("ABORT", "TRUE"), {"Find All Files", {"C:\\Tree\\*", "TRUE", "FALSE", "found"}}});

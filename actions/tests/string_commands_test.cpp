@@ -18,8 +18,9 @@ using test::TLine;
 
 TLine ParseStringLine(std::string source, std::string separator, std::string first, std::string second,
                       std::string mode, std::string trim = "FALSE", std::string ignoreCase = "FALSE") {
-  return {"Parse String", {std::move(source), std::move(separator), std::move(first), std::move(second),
-                           std::move(mode), std::move(trim), std::move(ignoreCase)}};
+  return {"Parse String",
+          {std::move(source), std::move(separator), std::move(first), std::move(second), std::move(mode),
+           std::move(trim), std::move(ignoreCase)}};
 }
 
 class StringCommandsTest : public ::testing::Test {
@@ -62,16 +63,18 @@ TEST_F(StringCommandsTest, NamedResultDropsTheDollarSignsAndUpperCasesTheName) {
 TEST_F(StringCommandsTest, PlainResultTakesTheNameAsWritten) {
   runner.Run({Set("FIRST", "old"), ParseStringLine("a=b", "=", "first", "$Second$", "0"),
               ParseStringLine("c=d", "=", "Third", "", "0")});
-  EXPECT_EQ(runner.Value("FIRST"), "a");          // the existing variable, in any letter case
-  EXPECT_EQ(runner.Value("$SECOND$"), "b");       // no "$" removal
+  EXPECT_EQ(runner.Value("FIRST"), "a");     // the existing variable, in any letter case
+  EXPECT_EQ(runner.Value("$SECOND$"), "b");  // no "$" removal
   EXPECT_EQ(runner.Value("THIRD"), "c");
   EXPECT_TRUE(HasVariableNamed("$SECOND$") && HasVariableNamed("THIRD"));
-  EXPECT_FALSE(HasVariableNamed(""));             // an empty line stores nothing
+  EXPECT_FALSE(HasVariableNamed(""));  // an empty line stores nothing
   EXPECT_EQ(runner.ErrorShown(), "");
 }
 
 TEST_F(StringCommandsTest, InPlaceReadsAndWritesTheSameVariable) {
-  runner.Run({Set("NAME", "Mixed"), {"Convert Case", {"$name$", "TRUE"}}, Set("OTHER", "Mixed"),
+  runner.Run({Set("NAME", "Mixed"),
+              {"Convert Case", {"$name$", "TRUE"}},
+              Set("OTHER", "Mixed"),
               {"Convert Case", {"other", "FALSE"}}});
   EXPECT_EQ(runner.Value("NAME"), "MIXED");
   EXPECT_EQ(runner.Value("OTHER"), "mixed");
@@ -93,14 +96,18 @@ struct TScriptErrorCase {
 
 TEST_F(StringCommandsTest, ScriptErrorsEndTheRun) {
   const std::vector<TScriptErrorCase> cases = {
-      {"parse mode", {Set("X", "1"), ParseStringLine("a=b", "=", "P", "Q", "zero")},
+      {"parse mode",
+       {Set("X", "1"), ParseStringLine("a=b", "=", "P", "Q", "zero")},
        "'zero' is not a valid integer value"},
       {"extract code", {Set("X", "C:\\a"), {"Extract Path", {"X", "three"}}}, "'three' is not a valid integer value"},
-      {"version part", {Set("X", "1"), {"Check File Version", {"R", "C:\\f.dll", "FALSE", "", "1..2"}}},
+      {"version part",
+       {Set("X", "1"), {"Check File Version", {"R", "C:\\f.dll", "FALSE", "", "1..2"}}},
        "'' is not a valid integer value"},
-      {"in-place variable", {Set("X", "1"), {"Convert Case", {"MISSING", "TRUE"}}},
+      {"in-place variable",
+       {Set("X", "1"), {"Convert Case", {"MISSING", "TRUE"}}},
        "Attempting to get value of undefined variable MISSING"},
-      {"replace variable", {Set("X", "1"), {"Replace String", {"$GONE$", "a", "b", "FALSE", "FALSE"}}},
+      {"replace variable",
+       {Set("X", "1"), {"Replace String", {"$GONE$", "a", "b", "FALSE", "FALSE"}}},
        "Attempting to get value of undefined variable GONE"},
   };
   for (const TScriptErrorCase& c : cases) {
@@ -127,9 +134,12 @@ TEST_F(StringCommandsTest, ParseStringNormalisesTrimsAndIgnoresCase) {
 }
 
 TEST_F(StringCommandsTest, ReplaceStringSubstitutesFindAndReplacement) {
-  runner.Run({Set("FIND", "a"), Set("BY", "b"), Set("TEXT", "aAa"),
+  runner.Run({Set("FIND", "a"),
+              Set("BY", "b"),
+              Set("TEXT", "aAa"),
               {"Replace String", {"TEXT", "$FIND$", "$BY$", "TRUE", "TRUE"}},
-              Set("TEXT2", "aAa"), {"Replace String", {"TEXT2", "a", "b", "FALSE", "FALSE"}}});
+              Set("TEXT2", "aAa"),
+              {"Replace String", {"TEXT2", "a", "b", "FALSE", "FALSE"}}});
   EXPECT_EQ(runner.Value("TEXT"), "bbb");
   EXPECT_EQ(runner.Value("TEXT2"), "bAa");
 }
@@ -143,10 +153,14 @@ TEST_F(StringCommandsTest, ConvertCaseWorksOnTheNormalisedValue) {
 TEST_F(StringCommandsTest, ConvertPathGivesShortAndLongForms) {
   files.shortPaths = {{"C:\\PROGRAM FILES\\MY APP", "C:\\PROGRA~1\\MYAPP~1"}};
   files.entries = {{"C:\\PROGRA~1", "Program Files"}, {"C:\\PROGRA~1\\MYAPP~1", "My App"}};
-  runner.Run({Set("SHORT", "C:\\\\Program Files\\\\My App"), {"Convert Path", {"SHORT", "TRUE"}},
-              Set("LONG", "c:\\progra~1\\myapp~1\\"), {"Convert Path", {"LONG", "FALSE"}},
-              Set("NONE", "C:\\nothing"), {"Convert Path", {"NONE", "TRUE"}},
-              Set("NONE2", "C:\\nothing"), {"Convert Path", {"NONE2", "FALSE"}}});
+  runner.Run({Set("SHORT", "C:\\\\Program Files\\\\My App"),
+              {"Convert Path", {"SHORT", "TRUE"}},
+              Set("LONG", "c:\\progra~1\\myapp~1\\"),
+              {"Convert Path", {"LONG", "FALSE"}},
+              Set("NONE", "C:\\nothing"),
+              {"Convert Path", {"NONE", "TRUE"}},
+              Set("NONE2", "C:\\nothing"),
+              {"Convert Path", {"NONE2", "FALSE"}}});
   EXPECT_EQ(runner.Value("SHORT"), "C:\\PROGRA~1\\MYAPP~1");
   EXPECT_EQ(runner.Value("LONG"), "c:\\Program Files\\My App");
   EXPECT_EQ(runner.Value("NONE"), "");
@@ -154,17 +168,23 @@ TEST_F(StringCommandsTest, ConvertPathGivesShortAndLongForms) {
 }
 
 TEST_F(StringCommandsTest, ExtractPathReplacesTheValueByAPart) {
-  runner.Run({Set("P", "\\\\host\\share\\\\dir\\file.txt"), {"Extract Path", {"P", "5"}},
-              Set("Q", "C:\\dir\\file.tar.gz"), {"Extract Path", {"$Q$", "1"}},
-              Set("R", "C:\\dir\\file"), {"Extract Path", {"R", "9"}}});
+  runner.Run({Set("P", "\\\\host\\share\\\\dir\\file.txt"),
+              {"Extract Path", {"P", "5"}},
+              Set("Q", "C:\\dir\\file.tar.gz"),
+              {"Extract Path", {"$Q$", "1"}},
+              Set("R", "C:\\dir\\file"),
+              {"Extract Path", {"R", "9"}}});
   EXPECT_EQ(runner.Value("P"), "\\\\host\\share\\");
   EXPECT_EQ(runner.Value("Q"), "file.tar");
   EXPECT_EQ(runner.Value("R"), "C:\\dir\\file");
 }
 
 TEST_F(StringCommandsTest, MathematicsSubstitutesOperandsAndFailsToEmpty) {
-  runner.Run({Set("A", "40"), Set("B", "2"), {"Mathematics", {"$A$", "$B$", "0", "SUM"}},
-              Set("QUOTIENT", "old"), {"Mathematics", {"$A$", "0", "3", "quotient"}},
+  runner.Run({Set("A", "40"),
+              Set("B", "2"),
+              {"Mathematics", {"$A$", "$B$", "0", "SUM"}},
+              Set("QUOTIENT", "old"),
+              {"Mathematics", {"$A$", "0", "3", "quotient"}},
               {"Mathematics", {"$A$", "$B$", "2", ""}}});
   EXPECT_EQ(runner.Value("SUM"), "42");
   EXPECT_EQ(runner.Value("QUOTIENT"), "");
@@ -172,7 +192,8 @@ TEST_F(StringCommandsTest, MathematicsSubstitutesOperandsAndFailsToEmpty) {
 }
 
 TEST_F(StringCommandsTest, GeneratorLastsAcrossRuns) {
-  runner.Run({{"Mathematics", {"5", "3", "13", "R"}}, {"Mathematics", {"7", "", "14", "R"}},
+  runner.Run({{"Mathematics", {"5", "3", "13", "R"}},
+              {"Mathematics", {"7", "", "14", "R"}},
               {"Mathematics", {"10", "", "15", "R"}}});
   EXPECT_EQ(runner.Value("R"), "8");
   test::TScriptRunner second;
@@ -183,7 +204,8 @@ TEST_F(StringCommandsTest, GeneratorLastsAcrossRuns) {
 
 TEST_F(StringCommandsTest, GetEnvironmentLeavesUnknownNamesEnclosed) {
   facts.environment = {{"PATHEXT", ".COM;.EXE"}};
-  runner.Run({Set("WHICH", "PATHEXT"), {"Get Environment", {"$WHICH$", "EXT"}},
+  runner.Run({Set("WHICH", "PATHEXT"),
+              {"Get Environment", {"$WHICH$", "EXT"}},
               {"Get Environment", {"NOT_SET_ANYWHERE", "UNKNOWN"}}});
   EXPECT_EQ(runner.Value("EXT"), ".COM;.EXE");
   EXPECT_EQ(runner.Value("UNKNOWN"), "%NOT_SET_ANYWHERE%");

@@ -79,23 +79,22 @@ TEST_P(ReplaceStringTest, ReplacesOccurrences) {
       << "'" << c.value << "' '" << c.find << "' -> '" << c.replacement << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ReplaceStringTest,
-    ::testing::Values(TReplaceCase{"aAa", "a", "b", false, false, "bAa"},
-                      TReplaceCase{"aAa", "a", "b", false, true, "bAb"},
-                      TReplaceCase{"aAa", "a", "b", true, false, "bAa"},
-                      TReplaceCase{"aAa", "a", "b", true, true, "bbb"},
-                      TReplaceCase{"xAbCx", "abc", "-", true, false, "x-x"},
-                      // Left to right without overlaps, the inserted text not searched again.
-                      TReplaceCase{"aaaa", "aa", "b", false, true, "bb"},
-                      TReplaceCase{"aaa", "aa", "b", false, true, "ba"},
-                      TReplaceCase{"ab", "a", "aa", false, true, "aab"},
-                      TReplaceCase{"C:\\old\\old", "old", "", false, true, "C:\\\\"},
-                      // Nothing to do: the value stays as it was.
-                      TReplaceCase{"abc", "x", "y", false, true, "abc"},
-                      TReplaceCase{"", "a", "b", false, true, ""},
-                      TReplaceCase{"abc", "", "b", false, true, "abc"},
-                      TReplaceCase{"ab", "abc", "x", false, true, "ab"}));
+INSTANTIATE_TEST_SUITE_P(Options, ReplaceStringTest,
+                         ::testing::Values(TReplaceCase{"aAa", "a", "b", false, false, "bAa"},
+                                           TReplaceCase{"aAa", "a", "b", false, true, "bAb"},
+                                           TReplaceCase{"aAa", "a", "b", true, false, "bAa"},
+                                           TReplaceCase{"aAa", "a", "b", true, true, "bbb"},
+                                           TReplaceCase{"xAbCx", "abc", "-", true, false, "x-x"},
+                                           // Left to right without overlaps, the inserted text not searched again.
+                                           TReplaceCase{"aaaa", "aa", "b", false, true, "bb"},
+                                           TReplaceCase{"aaa", "aa", "b", false, true, "ba"},
+                                           TReplaceCase{"ab", "a", "aa", false, true, "aab"},
+                                           TReplaceCase{"C:\\old\\old", "old", "", false, true, "C:\\\\"},
+                                           // Nothing to do: the value stays as it was.
+                                           TReplaceCase{"abc", "x", "y", false, true, "abc"},
+                                           TReplaceCase{"", "a", "b", false, true, ""},
+                                           TReplaceCase{"abc", "", "b", false, true, "abc"},
+                                           TReplaceCase{"ab", "abc", "x", false, true, "ab"}));
 
 }  // namespace
 }  // namespace corvane

@@ -31,11 +31,11 @@ TEST_F(SystemSettingsTest, MemoryScreenAndColourThresholds) {
     std::string answer;
   };
   const TCase cases[] = {
-      {30, 800, 600, 8, 1, "TRUE"},     {29, 800, 600, 8, 1, "FALSE"},    {2046, 800, 600, 8, 7, "TRUE"},
-      {2045, 800, 600, 8, 7, "FALSE"},  {64, 800, 600, 8, 8, "TRUE"},     {64, 799, 600, 8, 8, "FALSE"},
-      {64, 1024, 768, 8, 9, "TRUE"},    {64, 768, 1024, 8, 9, "TRUE"},    {64, 1024, 767, 8, 9, "FALSE"},
-      {64, 1920, 1440, 8, 12, "TRUE"},  {64, 1440, 1920, 8, 12, "TRUE"},  {64, 1920, 1200, 8, 12, "FALSE"},
-      {64, 800, 600, 16, 14, "TRUE"},   {64, 800, 600, 16, 15, "FALSE"},  {64, 800, 600, 32, 16, "TRUE"},
+      {30, 800, 600, 8, 1, "TRUE"},    {29, 800, 600, 8, 1, "FALSE"},   {2046, 800, 600, 8, 7, "TRUE"},
+      {2045, 800, 600, 8, 7, "FALSE"}, {64, 800, 600, 8, 8, "TRUE"},    {64, 799, 600, 8, 8, "FALSE"},
+      {64, 1024, 768, 8, 9, "TRUE"},   {64, 768, 1024, 8, 9, "TRUE"},   {64, 1024, 767, 8, 9, "FALSE"},
+      {64, 1920, 1440, 8, 12, "TRUE"}, {64, 1440, 1920, 8, 12, "TRUE"}, {64, 1920, 1200, 8, 12, "FALSE"},
+      {64, 800, 600, 16, 14, "TRUE"},  {64, 800, 600, 16, 15, "FALSE"}, {64, 800, 600, 32, 16, "TRUE"},
   };
   for (const TCase& c : cases) {
     facts.physicalMemory = c.megabytes << 20;
@@ -53,20 +53,21 @@ TEST_F(SystemSettingsTest, FamilyVersionsAndServicePacks) {
   };
   // Codes:                                        17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 69
   const TCase cases[] = {
-      {false, 4, 10, 0x040A0898, "", "TFTTFFTFFFFFFFFFF"},            // 98
-      {false, 4, 10, 0x040A08AE, "", "TFTTTFTFFFFFFFFFF"},            // 98 second edition: 4.11
-      {true, 4, 10, 0x040A08AE, "", "FTTTFFTFFFFFFFFFF"},             // the rule is the 9x family's
-      {false, 4, 90, 3000, "", "TFTTTTTFFFFFFFFFF"},                  // Me
-      {true, 4, 0, 1381, "Service Pack 6", "FTTFFFTFFFTTTTTTF"},      // NT 4.0 SP6
-      {true, 5, 1, 2600, "Service Pack 3", "FTTTTTTTTFTTTFFFF"},      // XP SP3
-      {true, 6, 1, 7601, "Service Pack 1", "FTTTTTTTTTTFFFFFT"},      // 7 SP1
-      {true, 6, 1, 7601, "Service Pack X", "FTTTTTTTTTFFFFFFT"},      // not a digit: 0
+      {false, 4, 10, 0x040A0898, "", "TFTTFFTFFFFFFFFFF"},        // 98
+      {false, 4, 10, 0x040A08AE, "", "TFTTTFTFFFFFFFFFF"},        // 98 second edition: 4.11
+      {true, 4, 10, 0x040A08AE, "", "FTTTFFTFFFFFFFFFF"},         // the rule is the 9x family's
+      {false, 4, 90, 3000, "", "TFTTTTTFFFFFFFFFF"},              // Me
+      {true, 4, 0, 1381, "Service Pack 6", "FTTFFFTFFFTTTTTTF"},  // NT 4.0 SP6
+      {true, 5, 1, 2600, "Service Pack 3", "FTTTTTTTTFTTTFFFF"},  // XP SP3
+      {true, 6, 1, 7601, "Service Pack 1", "FTTTTTTTTTTFFFFFT"},  // 7 SP1
+      {true, 6, 1, 7601, "Service Pack X", "FTTTTTTTTTFFFFFFT"},  // not a digit: 0
       {true, 6, 1, 7601, "Update Pack 9", "FTTTTTTTTTFFFFFFT"},
   };
   for (const TCase& c : cases) {
     facts.osVersion = {c.ntFamily, c.major, c.minor, c.build, c.servicePack, false};
     std::string answers;
-    for (int code = 17; code <= 32; ++code) answers += Setting(code).front();
+    for (int code = 17; code <= 32; ++code)
+      answers += Setting(code).front();
     answers += Setting(69).front();
     EXPECT_EQ(answers, c.answers) << c.major << "." << c.minor << " " << c.servicePack;
   }
@@ -79,7 +80,7 @@ TEST_F(SystemSettingsTest, BrowserComponentThresholds) {
   };
   const TCase cases[] = {
       {TFileVersion{6, 0, 2800, 1106}, 37}, {TFileVersion{6, 0, 2800, 1105}, 38},
-      {TFileVersion{5, 50, 4134, 0}, 39},   // the thresholds' minor 5 is below 5.50's
+      {TFileVersion{5, 50, 4134, 0}, 39},  // the thresholds' minor 5 is below 5.50's
       {TFileVersion{5, 5, 4807, 2299}, 40}, {TFileVersion{4, 70, 1155, 0}, 52},
       {TFileVersion{4, 70, 1154, 9}, 53},   {std::nullopt, 53},
   };
@@ -94,14 +95,17 @@ TEST_F(SystemSettingsTest, BrowserComponentThresholds) {
 }
 
 TEST_F(SystemSettingsTest, WebServerRegistryAndGroupAnswers) {
-  registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\InetStp", "MajorVersion", TRegistryValue::Number32(5));
-  registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\InetStp", "MinorVersion", TRegistryValue::Number32(1));
+  registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\InetStp", "MajorVersion",
+               TRegistryValue::Number32(5));
+  registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\InetStp", "MinorVersion",
+               TRegistryValue::Number32(1));
   registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\", "RegisteredOwner",
                TRegistryValue::String("Owner"));
-  registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
-               "RegisteredOrganization", TRegistryValue::String("Old Org"));
+  registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\", "RegisteredOrganization",
+               TRegistryValue::String("Old Org"));
   std::string web;
-  for (int code = 53; code <= 58; ++code) web += Setting(code).front();
+  for (int code = 53; code <= 58; ++code)
+    web += Setting(code).front();
   EXPECT_EQ(web, "FTTTTT");
   EXPECT_EQ(Setting(35), "Owner");
   EXPECT_EQ(Setting(36), "");
@@ -132,11 +136,16 @@ TEST_F(SystemSettingsTest, FactsAsText) {
     std::string answer;
   };
   const TCase cases[] = {
-      {33, "78644233"}, {34, "English (United States)"}, {60, "me"}, {61, "DESK"}, {62, "HOME"},
-      {64, "96"},       {65, "FALSE"}, {66, "FALSE"},      {67, "FALSE"},          {68, "FALSE"},
-      {0, "FALSE"},     {59, ""},      {70, ""},          {-1, ""},
+      {33, "78644233"}, {34, "English (United States)"},
+      {60, "me"},       {61, "DESK"},
+      {62, "HOME"},     {64, "96"},
+      {65, "FALSE"},    {66, "FALSE"},
+      {67, "FALSE"},    {68, "FALSE"},
+      {0, "FALSE"},     {59, ""},
+      {70, ""},         {-1, ""},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Setting(c.code), c.answer) << c.code;
+  for (const TCase& c : cases)
+    EXPECT_EQ(Setting(c.code), c.answer) << c.code;
   facts.screen.dotsPerInch.reset();
   facts.systemLanguage.reset();
   facts.osVersion.server.reset();
@@ -146,13 +155,13 @@ TEST_F(SystemSettingsTest, FactsAsText) {
 }
 
 TEST_F(SystemSettingsTest, FolderLocationsBothScopes) {
-  shell.special = {{38, "C:\\Program Files"}, {43, "C:\\Program Files\\Common Files"}, {0, "C:\\Users\\me\\Desktop"},
-                   {25, "C:\\Users\\Public\\Desktop"}, {5, "C:\\Users\\me\\Documents\\"}, {36, "C:\\Windows"}};
+  shell.special = {{38, "C:\\Program Files"},         {43, "C:\\Program Files\\Common Files"},
+                   {0, "C:\\Users\\me\\Desktop"},     {25, "C:\\Users\\Public\\Desktop"},
+                   {5, "C:\\Users\\me\\Documents\\"}, {36, "C:\\Windows"}};
   registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir",
                TRegistryValue::String("C:\\"));
-  registry.Put(TRegistryRoot::CurrentUser,
-               "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\", "AppData",
-               TRegistryValue::String("C:\\Users\\me\\AppData\\Roaming"));
+  registry.Put(TRegistryRoot::CurrentUser, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\",
+               "AppData", TRegistryValue::String("C:\\Users\\me\\AppData\\Roaming"));
   files.cdRomDrives = {"E:\\", "F:\\"};
   struct TCase {
     int code;
@@ -173,7 +182,8 @@ TEST_F(SystemSettingsTest, FolderLocationsBothScopes) {
       {27, false, ""},
       {28, false, ""},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Folder(c.code, c.allUsers), c.path) << c.code << " " << c.allUsers;
+  for (const TCase& c : cases)
+    EXPECT_EQ(Folder(c.code, c.allUsers), c.path) << c.code << " " << c.allUsers;
 }
 
 TEST_F(SystemSettingsTest, ProgramFoldersFallBackOnTheRegistry) {

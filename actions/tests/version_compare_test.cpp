@@ -25,12 +25,12 @@ TEST_P(ParseVersionTextTest, ReadsFourNumbers) {
   EXPECT_EQ(ParseVersionText(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseVersionTextTest,
-    ::testing::Values(TParseCase{"1.2.3.4", {1, 2, 3, 4}}, TParseCase{"1.2", {1, 2, 0, 0}},
-                      TParseCase{"7", {7, 0, 0, 0}}, TParseCase{"", {0, 0, 0, 0}}, TParseCase{"1.", {1, 0, 0, 0}},
-                      TParseCase{"1.2.x", {1, 2, 0, 0}}, TParseCase{"1.2.3.4.5", {1, 2, 3, 4}},
-                      TParseCase{"1.2.3.4.x", {1, 2, 3, 4}}, TParseCase{"-1.0", {4294967295u, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParseVersionTextTest,
+                         ::testing::Values(TParseCase{"1.2.3.4", {1, 2, 3, 4}}, TParseCase{"1.2", {1, 2, 0, 0}},
+                                           TParseCase{"7", {7, 0, 0, 0}}, TParseCase{"", {0, 0, 0, 0}},
+                                           TParseCase{"1.", {1, 0, 0, 0}}, TParseCase{"1.2.x", {1, 2, 0, 0}},
+                                           TParseCase{"1.2.3.4.5", {1, 2, 3, 4}}, TParseCase{"1.2.3.4.x", {1, 2, 3, 4}},
+                                           TParseCase{"-1.0", {4294967295u, 0, 0, 0}}));
 
 TEST(ParseVersionTextTest, PartBeforeADotMustBeANumber) {
   for (const char* text : {"1..2", "x.1", ".1", "1.2.3.x.5", "99999999999.1"}) {

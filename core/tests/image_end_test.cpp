@@ -161,8 +161,9 @@ TEST(ImageEnd, OfThisMinGwExecutableCarriesAContainerAppendedToIt) {
     EXPECT_EQ(*end, self.size());
   }
 
-  const std::string container = "Set Variable\r\n$\r\n{G}\r\n$\r\n$\r\n$\r\n{P}\r\nT\r\n$\r\n\r\n\r\n"
-                                "\r\n\r\n\r\n$\r\n0\r\n$\r\n{R}\r\n$\r\nFALSE\r\nEnglish\r\n$\r\n";
+  const std::string container =
+      "Set Variable\r\n$\r\n{G}\r\n$\r\n$\r\n$\r\n{P}\r\nT\r\n$\r\n\r\n\r\n"
+      "\r\n\r\n\r\n$\r\n0\r\n$\r\n{R}\r\n$\r\nFALSE\r\nEnglish\r\n$\r\n";
   TBytes carrying(self.begin(), self.begin() + static_cast<std::ptrdiff_t>(*end));
   carrying.insert(carrying.end(), container.begin(), container.end());
   const std::optional<std::string_view> appended = AppendedData(carrying);

@@ -49,7 +49,8 @@ TEST(LineReader, LineEndsAndWhatIsKept) {
       {std::string("nul\0byte\n", 9), {std::string("nul\0byte", 8)}},
       {longLine + "\r\n" + longLine, {longLine, longLine}},
   };
-  for (const Case& c : cases) EXPECT_EQ(AllLines(c.content), c.lines) << c.content.substr(0, 20);
+  for (const Case& c : cases)
+    EXPECT_EQ(AllLines(c.content), c.lines) << c.content.substr(0, 20);
 }
 
 TEST(LineReader, AtEndRightAfterTheLastLine) {

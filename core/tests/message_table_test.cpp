@@ -23,12 +23,14 @@ TEST(MessageTable, DefaultsStandAtTheirNumbers) {
       {20, "Runtime error in setup script:"},
       {23, "Corvane Wizard"},
       {27, " Proxy Information (optional) "},
-      {53, "If you choose Cancel, setup will exit. However, you will be able to resume your download from where it "
-           "left off when you re-run setup."},
+      {53,
+       "If you choose Cancel, setup will exit. However, you will be able to resume your download from where it "
+       "left off when you re-run setup."},
       {54, ""},
       {55, "Locating resource"},
-      {88, "A previously executed setup still has pending operations on the system. Please restart your computer "
-           "before attempting to install this product."},
+      {88,
+       "A previously executed setup still has pending operations on the system. Please restart your computer "
+       "before attempting to install this product."},
       {90, "Please select the language to use during the installation:"},
       {91, ""},
       {111, ""},
@@ -37,12 +39,14 @@ TEST(MessageTable, DefaultsStandAtTheirNumbers) {
       {0, ""},
       {116, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(table.Text(Line(c.number)), c.text) << c.number;
+  for (const Case& c : cases)
+    EXPECT_EQ(table.Text(Line(c.number)), c.text) << c.number;
 }
 
 TEST(MessageTable, MessageFileReplacesTheWholeTable) {
   std::string file;
-  for (int n = 1; n <= 120; ++n) file += "Text " + std::to_string(n) + (n % 2 ? "\r\n" : "\n");
+  for (int n = 1; n <= 120; ++n)
+    file += "Text " + std::to_string(n) + (n % 2 ? "\r\n" : "\n");
   TMessageTable table;
   table.LoadMessageFile(file);
   for (int n = 1; n <= TMessageTable::kCount; ++n) {

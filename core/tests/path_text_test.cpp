@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         TExtractCase{"\\\\host\\share\\dir\\a.txt",
                      {"a.txt", "a", "txt", "\\\\host\\share\\dir\\", "\\\\host\\share\\", "\\\\host\\share\\",
                       "\\host\\share\\dir\\a.txt"}},
-        TExtractCase{"\\\\host\\share", {"share", "share", "", "\\\\host\\", "\\\\", "\\\\host\\share\\", "\\host\\share"}},
+        TExtractCase{"\\\\host\\share",
+                     {"share", "share", "", "\\\\host\\", "\\\\", "\\\\host\\share\\", "\\host\\share"}},
         TExtractCase{"file.", {"file.", "file", "", "", "", "", "file."}},
         TExtractCase{".profile", {".profile", "", "profile", "", "", "", ".profile"}},
         TExtractCase{"a\\\\\\b", {"b", "b", "", "a\\\\\\", "a\\\\", "", "a\\\\b"}},
@@ -75,8 +76,8 @@ protected:
 
 TEST_F(LongPathFormTest, SpellsEveryComponentAsOnDisk) {
   EXPECT_EQ(Long("C:\\progra~1\\myapp~1\\readme.txt"), "C:\\Program Files\\My Application\\ReadMe.txt");
-  EXPECT_EQ(looked, (std::vector<std::string>{"C:\\progra~1", "C:\\progra~1\\myapp~1",
-                                              "C:\\progra~1\\myapp~1\\readme.txt"}));
+  EXPECT_EQ(looked,
+            (std::vector<std::string>{"C:\\progra~1", "C:\\progra~1\\myapp~1", "C:\\progra~1\\myapp~1\\readme.txt"}));
   EXPECT_EQ(Long("c:\\PROGRA~1\\"), "c:\\Program Files");
 }
 

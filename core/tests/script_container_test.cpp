@@ -31,34 +31,74 @@ std::string Lines(std::initializer_list<std::string> lines, std::string_view end
 // Five script lines; the parameter blocks are grouped by command kind (both
 // "Set Variable" blocks first), as the build tool writes them.
 std::string SampleContainer(std::string_view end = "\r\n") {
-  return Lines({"Set Variable", "Install Files", "End", "Set Variable", "Display Dialog", "$",
-                kSetGuid, kInstallGuid, kEndGuid, kSecondSetGuid, kDialogGuid, "$",
-                kSetGuid, "TARGETDIR", "$PROGRAMFILES$\\Sample", "",
-                kSecondSetGuid, "TITLE", "Sample $NEWLINE$ Setup", "",
-                kInstallGuid, "$TARGETDIR$", "FALSE",
-                kDialogGuid, "Welcome", "$",
-                "", "", "", "", "C", "$",
+  return Lines({"Set Variable",
+                "Install Files",
+                "End",
+                "Set Variable",
+                "Display Dialog",
+                "$",
+                kSetGuid,
+                kInstallGuid,
+                kEndGuid,
+                kSecondSetGuid,
+                kDialogGuid,
+                "$",
+                kSetGuid,
+                "TARGETDIR",
+                "$PROGRAMFILES$\\Sample",
+                "",
+                kSecondSetGuid,
+                "TITLE",
+                "Sample $NEWLINE$ Setup",
+                "",
+                kInstallGuid,
+                "$TARGETDIR$",
+                "FALSE",
+                kDialogGuid,
+                "Welcome",
+                "$",
+                "",
+                "",
+                "",
+                "",
+                "C",
+                "$",
                 "{AAAAAAAA-0000-0000-0000-000000000000}",
                 "Sample Product",
-                "My Plugin", "$",
-                "Sample Maker", "support@example.com", "http://example.com/help",
-                "http://example.com/update", "Thanks",
-                "", "OFFLINE\\", "", "", "", "$",
+                "My Plugin",
+                "$",
+                "Sample Maker",
+                "support@example.com",
+                "http://example.com/help",
+                "http://example.com/update",
+                "Thanks",
+                "",
+                "OFFLINE\\",
+                "",
+                "",
+                "",
+                "$",
                 "2",
-                "ZOLT-PREDEF-COMPONENT", "1984470", "$",
+                "ZOLT-PREDEF-COMPONENT",
+                "1984470",
+                "$",
                 "{BBBBBBBB-0000-0000-0000-000000000000}",
-                "OFFLINE", "bin\\sample.exe", "OFFLINE\\H2345678901234567890123456789010\\", "$",
+                "OFFLINE",
+                "bin\\sample.exe",
+                "OFFLINE\\H2345678901234567890123456789010\\",
+                "$",
                 "TRUE",
                 "English",
-                "H2345678901234567890123456789010", "1", "$"},
+                "H2345678901234567890123456789010",
+                "1",
+                "$"},
                end);
 }
 
 TEST(ContainerParse, ReadsEverySectionInOrder) {
   const TScriptContainer container = TScriptContainer::Parse(SampleContainer());
   const TContainerSections& s = container.Sections();
-  EXPECT_THAT(s.commandNames,
-              ElementsAre("Set Variable", "Install Files", "End", "Set Variable", "Display Dialog"));
+  EXPECT_THAT(s.commandNames, ElementsAre("Set Variable", "Install Files", "End", "Set Variable", "Display Dialog"));
   EXPECT_THAT(s.commandGuids, ElementsAre(kSetGuid, kInstallGuid, kEndGuid, kSecondSetGuid, kDialogGuid));
   EXPECT_EQ(s.parameterBlocks.size(), 13u);
   EXPECT_THAT(s.disabledMarks, ElementsAre("", "", "", "", "C"));
@@ -114,8 +154,7 @@ TEST(ContainerParse, CarriageReturnNotBeforeLineFeedStaysInTheLine) {
 
 TEST(ContainerParse, EveryListEmptyIsAnEmptyScript) {
   const TScriptContainer container = TScriptContainer::Parse(
-      Lines({"$", "$", "$", "$", "{P}", "", "$", "", "", "", "", "", "$", "0", "$", "{R}", "$",
-             "FALSE", "", "$"}));
+      Lines({"$", "$", "$", "$", "{P}", "", "$", "", "", "", "", "", "$", "0", "$", "{R}", "$", "FALSE", "", "$"}));
   EXPECT_EQ(container.CommandCount(), 0u);
   EXPECT_TRUE(container.Sections().parameterBlocks.empty());
   EXPECT_TRUE(container.Sections().headerTable.empty());
@@ -139,11 +178,21 @@ TEST(ContainerParse, MediaLayoutMustBeADecimalInteger) {
     std::optional<int> value;  // empty: rejected
   };
   const Case cases[] = {
-      {"2", 2},          {"3", 3},           {"-1", -1},     {"+4", 4},
-      {"007", 7},        {"", std::nullopt}, {"abc", std::nullopt},
-      {"2x", std::nullopt}, {" 2", std::nullopt}, {"2 ", std::nullopt},
-      {"0x2", std::nullopt}, {"+-2", std::nullopt}, {"-", std::nullopt},
-      {"99999999999", std::nullopt}, {"99999999999999999999999", std::nullopt},
+      {"2", 2},
+      {"3", 3},
+      {"-1", -1},
+      {"+4", 4},
+      {"007", 7},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"2x", std::nullopt},
+      {" 2", std::nullopt},
+      {"2 ", std::nullopt},
+      {"0x2", std::nullopt},
+      {"+-2", std::nullopt},
+      {"-", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string bytes = SampleContainer();
@@ -219,13 +268,10 @@ TEST(ContainerSerialize, RefusesLinesParseWouldReadDifferently) {
     const char* section;
   };
   const Case cases[] = {
-      {"list item \"$\"", [](TContainerSections& s) { s.parameterBlocks.push_back("$"); },
-       "section 3"},
-      {"LF in a list item", [](TContainerSections& s) { s.commandNames.push_back("a\nb"); },
-       "section 1"},
+      {"list item \"$\"", [](TContainerSections& s) { s.parameterBlocks.push_back("$"); }, "section 3"},
+      {"LF in a list item", [](TContainerSections& s) { s.commandNames.push_back("a\nb"); }, "section 1"},
       {"LF in a single line", [](TContainerSections& s) { s.title = "a\r\nb"; }, "section 6"},
-      {"LF in a support line", [](TContainerSections& s) { s.support.comments = "\n"; },
-       "section 8"},
+      {"LF in a support line", [](TContainerSections& s) { s.support.comments = "\n"; }, "section 8"},
   };
   for (const Case& c : cases) {
     TContainerSections sections = TScriptContainer::Parse(SampleContainer()).Sections();
@@ -252,19 +298,19 @@ TEST(ContainerLookup, ParameterReadsLikeAScanFromTheTop) {
       {kSetGuid, 0, kSetGuid},
       {kSetGuid, 1, "TARGETDIR"},
       {kSetGuid, 2, "$PROGRAMFILES$\\Sample"},
-      {kSetGuid, 3, ""},                // an empty parameter line
-      {kSetGuid, 4, kSecondSetGuid},    // past its block: the next block
+      {kSetGuid, 3, ""},              // an empty parameter line
+      {kSetGuid, 4, kSecondSetGuid},  // past its block: the next block
       {kSecondSetGuid, 2, "Sample $NEWLINE$ Setup"},
       {kInstallGuid, 1, "$TARGETDIR$"},
       {kDialogGuid, 1, "Welcome"},
-      {kDialogGuid, 2, ""},             // past the end of the list
+      {kDialogGuid, 2, ""},  // past the end of the list
       {kDialogGuid, static_cast<std::size_t>(-1), ""},
-      {kEndGuid, 0, ""},                // a command without a block
+      {kEndGuid, 0, ""},  // a command without a block
       {"{99999999-9999-9999-9999-999999999999}", 1, ""},
       {"{11111111-1111-1111-1111-111111111111} ", 0, ""},  // compared exactly
       {"{11111111-1111-1111-1111-11111111111a}", 0, ""},
       {"TARGETDIR", 1, "$PROGRAMFILES$\\Sample"},  // parameter lines are compared too
-      {"", 1, ""},                      // never the line after an empty parameter
+      {"", 1, ""},                                 // never the line after an empty parameter
   };
   for (const Case& c : cases) {
     EXPECT_EQ(container.Parameter(c.guid, c.n), c.expected) << c.guid << " " << c.n;
@@ -285,11 +331,16 @@ TEST(ContainerLookup, GuidThatIsAlsoAParameterLineOfAnEarlierBlockFindsThatLine)
 
 TEST(ContainerLookup, CommandHeaderIsTheLineBeforeTheFirstEqualIndexLine) {
   TContainerSections s;
-  s.headerTable = {"A000000000000000000000000000000", "12",
-                   "B00000000000000000000000000000", "0",
-                   "C0", "1",
-                   "D0", "12",  // a second entry for 12: the first one counts
-                   "E0", "007"};
+  s.headerTable = {"A000000000000000000000000000000",
+                   "12",
+                   "B00000000000000000000000000000",
+                   "0",
+                   "C0",
+                   "1",
+                   "D0",
+                   "12",  // a second entry for 12: the first one counts
+                   "E0",
+                   "007"};
   const TScriptContainer container(s);
   struct Case {
     std::size_t index;

@@ -8,8 +8,10 @@ namespace corvane {
 namespace {
 
 TEST(TextRules, IsTrue) {
-  for (const char* text : {"TRUE", "true", "tRuE", "-1"}) EXPECT_TRUE(IsTrue(text)) << text;
-  for (const char* text : {"", "YES", "1", " TRUE", "TRUE ", "-1 ", "--1", "FALSE"}) EXPECT_FALSE(IsTrue(text)) << text;
+  for (const char* text : {"TRUE", "true", "tRuE", "-1"})
+    EXPECT_TRUE(IsTrue(text)) << text;
+  for (const char* text : {"", "YES", "1", " TRUE", "TRUE ", "-1 ", "--1", "FALSE"})
+    EXPECT_FALSE(IsTrue(text)) << text;
   EXPECT_EQ(BooleanText(true), "TRUE");
   EXPECT_EQ(BooleanText(false), "FALSE");
 }
@@ -20,9 +22,16 @@ TEST(TextRules, ReferenceNameAndNamedVariable) {
     const char* reference;
     const char* named;
   } cases[] = {
-      {"$TITLE$", "TITLE", "TITLE"}, {"TITLE", "", "TITLE"},     {"$A$B$", "", "$A$B$"}, {"$A", "", "$A"},
-      {"A$", "", "A$"},              {"$$", "", "$$"},           {"$", "", "$"},         {"", "", ""},
-      {"$a b$", "a b", "a b"},       {"x$A$", "", "x$A$"},
+      {"$TITLE$", "TITLE", "TITLE"},
+      {"TITLE", "", "TITLE"},
+      {"$A$B$", "", "$A$B$"},
+      {"$A", "", "$A"},
+      {"A$", "", "A$"},
+      {"$$", "", "$$"},
+      {"$", "", "$"},
+      {"", "", ""},
+      {"$a b$", "a b", "a b"},
+      {"x$A$", "", "x$A$"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReferenceName(c.text), c.reference) << c.text;
@@ -49,7 +58,8 @@ TEST(TextRules, CollapseDoubledBackslashes) {
       {"\\", "\\"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CollapseDoubledBackslashes(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(CollapseDoubledBackslashes(c.text), c.expected) << c.text;
 }
 
 TEST(TextRules, ReadIntegerAcceptsOnlyDecimalIntegers) {
@@ -61,7 +71,8 @@ TEST(TextRules, ReadIntegerAcceptsOnlyDecimalIntegers) {
   for (const char* text : {"", "abc", "1.5", " 1", "1 ", "0x10", "+-1", "-", "2147483648"}) {
     EXPECT_THROW(ReadInteger(text), TScriptError) << text;
   }
-  for (const char* text : {"", "x", "+-1", "99999999999999999999"}) EXPECT_THROW(ReadInteger64(text), TScriptError) << text;
+  for (const char* text : {"", "x", "+-1", "99999999999999999999"})
+    EXPECT_THROW(ReadInteger64(text), TScriptError) << text;
   try {
     ReadInteger("ten");
     FAIL();

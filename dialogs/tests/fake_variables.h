@@ -22,7 +22,8 @@ public:
 
   TFakeVariables() = default;
   TFakeVariables(std::initializer_list<std::pair<std::string, std::string>> values) {
-    for (const auto& [name, value] : values) entries_.push_back({name, value, "test"});
+    for (const auto& [name, value] : values)
+      entries_.push_back({name, value, "test"});
   }
 
   std::string Value(std::string_view name) const override {

@@ -71,7 +71,8 @@ TEST(FeatureModel, ContainerSizeListReadsNamesOnly) {
   // size (a name) for its own size, nor overwrite it.
   const Lines sizes = {"Alpha", "500", "500", "7", "Odd", "12abc", "Tail"};
   TFeatureModel model(sizes);
-  for (const char* name : {"Alpha", "500", "Odd", "Tail"}) model.Define(name, "", true);
+  for (const char* name : {"Alpha", "500", "Odd", "Tail"})
+    model.Define(name, "", true);
 
   EXPECT_EQ(model.Size("Alpha"), 500);
   EXPECT_EQ(model.Size("500"), 7);

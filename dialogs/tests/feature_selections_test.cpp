@@ -54,12 +54,15 @@ TEST_P(SelectionsParse, ReadsWhatTheFileHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SelectionsParse,
     testing::Values(
-        TParseCase{"Complete", "A\r\nB\r\n$\r\nTRUE\r\nFALSE\r\n$\r\nC:\\T\\\r\nFALSE\r\nMenu\r\nC:\\DATA~1\\\r\n",
-                   {"A", "B"}, {"TRUE", "FALSE"}, Variables{"C:\\T\\", "FALSE", "Menu"}},
+        TParseCase{"Complete",
+                   "A\r\nB\r\n$\r\nTRUE\r\nFALSE\r\n$\r\nC:\\T\\\r\nFALSE\r\nMenu\r\nC:\\DATA~1\\\r\n",
+                   {"A", "B"},
+                   {"TRUE", "FALSE"},
+                   Variables{"C:\\T\\", "FALSE", "Menu"}},
         TParseCase{"LineFeedsOnly", "A\n$\nTRUE\n$\nT\nA\nM", {"A"}, {"TRUE"}, Variables{"T", "A", "M"}},
         TParseCase{"EndsBeforeTheVariables", "A\r\n$\r\nTRUE\r\n$\r\nT\r\n", {"A"}, {"TRUE"}, Variables{"T", "", ""}},
-        TParseCase{"EmptyVariableLines", "A\r\n$\r\nTRUE\r\n$\r\n\r\n\r\nM\r\n", {"A"}, {"TRUE"},
-                   Variables{"", "", "M"}},
+        TParseCase{
+            "EmptyVariableLines", "A\r\n$\r\nTRUE\r\n$\r\n\r\n\r\nM\r\n", {"A"}, {"TRUE"}, Variables{"", "", "M"}},
         TParseCase{"NoSecondSeparator", "A\r\nB\r\n$\r\nTRUE\r\n", {"A", "B"}, {"TRUE"}, std::nullopt},
         TParseCase{"NoSeparatorAtAll", "A\r\nB\r\n", {"A", "B"}, {}, std::nullopt},
         TParseCase{"Empty", "", {}, {}, std::nullopt}),
@@ -95,7 +98,8 @@ TEST(SelectionsFile, SaveThenLoadRestoresStatesAndVariables) {
 TEST(SelectionsFile, InstanceLoadAppendsTheSavedComponentsAndAllowsTheirSize) {
   TTempFolder folder;
   const std::string path = folder.File("setup.dat");
-  TTempFolder::Write(path, "ZOLT-PREDEF-COMPONENT\r\nDocs\r\n$\r\nTRUE\r\nFALSE\r\n$\r\nC:\\App\\\r\nTRUE\r\nApp\r\nC:\\D\\\r\n");
+  TTempFolder::Write(
+      path, "ZOLT-PREDEF-COMPONENT\r\nDocs\r\n$\r\nTRUE\r\nFALSE\r\n$\r\nC:\\App\\\r\nTRUE\r\nApp\r\nC:\\D\\\r\n");
   const Lines sizes = {"ZOLT-PREDEF-COMPONENT", "1984470", "Docs", "1000"};
   TFeatureModel model(sizes);
   TFakeVariables variables;

@@ -22,22 +22,24 @@ TEST_P(SizeFormat, ScalesGroupsAndNamesTheUnit) {
   EXPECT_EQ(FormatSize(GetParam().bytes, messages), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SizeFormat,
-                         testing::Values(TSizeCase{0, "0 bytes"}, TSizeCase{500, "500 bytes"},
-                                         TSizeCase{1000, "1,000 bytes"}, TSizeCase{1048575, "1,048,575 bytes"},
-                                         TSizeCase{1048576, "1,024 KB"}, TSizeCase{1984470, "1,937 KB"},
-                                         TSizeCase{1073741823, "1,048,575 KB"}, TSizeCase{1073741824, "1,024 MB"},
-                                         TSizeCase{5368709120, "5,120 MB"}, TSizeCase{-1, "-1 bytes"},
-                                         TSizeCase{-5368709120, "-5,368,709,120 bytes"},
-                                         TSizeCase{std::numeric_limits<std::int64_t>::max(), "8,796,093,022,207 MB"},
-                                         TSizeCase{std::numeric_limits<std::int64_t>::min(),
-                                                   "-9,223,372,036,854,775,808 bytes"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SizeFormat,
+    testing::Values(TSizeCase{0, "0 bytes"}, TSizeCase{500, "500 bytes"}, TSizeCase{1000, "1,000 bytes"},
+                    TSizeCase{1048575, "1,048,575 bytes"}, TSizeCase{1048576, "1,024 KB"},
+                    TSizeCase{1984470, "1,937 KB"}, TSizeCase{1073741823, "1,048,575 KB"},
+                    TSizeCase{1073741824, "1,024 MB"}, TSizeCase{5368709120, "5,120 MB"}, TSizeCase{-1, "-1 bytes"},
+                    TSizeCase{-5368709120, "-5,368,709,120 bytes"},
+                    TSizeCase{std::numeric_limits<std::int64_t>::max(), "8,796,093,022,207 MB"},
+                    TSizeCase{std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808 bytes"}));
 
 TEST(SizeFormatUnits, ComeFromTheMessageTable) {
   std::string file;
   for (int line = 1; line <= TMessageTable::kCount; ++line) {
     const auto message = static_cast<TMessage>(line);
-    file += message == TMessage::Bytes ? "octets" : message == TMessage::Kilobytes ? "Ko" : message == TMessage::Megabytes ? "Mo" : "";
+    file += message == TMessage::Bytes       ? "octets"
+            : message == TMessage::Kilobytes ? "Ko"
+            : message == TMessage::Megabytes ? "Mo"
+                                             : "";
     file += "\r\n";
   }
   TMessageTable messages;

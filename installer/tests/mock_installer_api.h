@@ -16,8 +16,7 @@ public:
   MOCK_METHOD(void, SetExternalUI, (TInstallerUiHandler, std::uint32_t), (override));
   MOCK_METHOD(unsigned, InstallProduct, (const std::string&, const std::string&), (override));
   MOCK_METHOD(unsigned, ApplyPatch, (const std::string&, const std::string&), (override));
-  MOCK_METHOD(unsigned, SourceListAddSource, (const std::string&, const std::string&, const std::string&),
-              (override));
+  MOCK_METHOD(unsigned, SourceListAddSource, (const std::string&, const std::string&, const std::string&), (override));
   MOCK_METHOD(TInstallerReply<TInstallerHandle>, OpenPackage, (const std::string&), (override));
   MOCK_METHOD(unsigned, SetProperty, (TInstallerHandleValue, const std::string&, const std::string&), (override));
   MOCK_METHOD(unsigned, DoAction, (TInstallerHandleValue, const std::string&), (override));
@@ -34,8 +33,7 @@ public:
   MOCK_METHOD(unsigned, ViewModify, (TInstallerHandleValue, TViewModifyMode, TInstallerHandleValue), (override));
   MOCK_METHOD(unsigned, ViewClose, (TInstallerHandleValue), (override));
   MOCK_METHOD(unsigned, DatabaseCommit, (TInstallerHandleValue), (override));
-  MOCK_METHOD(TInstallerReply<TInstallerHandle>, GetSummaryInformation, (TInstallerHandleValue, unsigned),
-              (override));
+  MOCK_METHOD(TInstallerReply<TInstallerHandle>, GetSummaryInformation, (TInstallerHandleValue, unsigned), (override));
   MOCK_METHOD(unsigned, SummaryInfoSetString, (TInstallerHandleValue, unsigned, const std::string&), (override));
   MOCK_METHOD(unsigned, SummaryInfoPersist, (TInstallerHandleValue), (override));
 };

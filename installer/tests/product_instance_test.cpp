@@ -61,7 +61,8 @@ struct TInstanceRun {
   }
   std::vector<std::string> ComponentNames() const {
     std::vector<std::string> names;
-    for (const TComponent& component : model.Components()) names.push_back(component.name + "=" + component.state);
+    for (const TComponent& component : model.Components())
+      names.push_back(component.name + "=" + component.state);
     return names;
   }
 
@@ -107,14 +108,16 @@ TEST(InstanceDetection, FirstCommandFindsExactlyThePredefinedVariables) {
   TInstanceRun run;
   run.Run();
   std::vector<std::string> names;
-  for (const TVariable& variable : run.firstSeen.value_or(std::vector<TVariable>{})) names.push_back(variable.name);
+  for (const TVariable& variable : run.firstSeen.value_or(std::vector<TVariable>{}))
+    names.push_back(variable.name);
   const std::vector<std::string> expected = {
-      "TARGETDIR", "STARTMENU", "ALLUSERS", "PRODUCTCODE", "REVISIONCODE", "UNINSTALLLINK", "DATADIR",
-      "NEEDSUPGRADE", "MAINTENANCE", "NEWINSTANCE", "NOBRAND", "SELECTED", "WINDOWHANDLE", "EXEFILE", "EXEDIR",
-      "PROGRESSTEXT", "PROGRESSMODE", "ABORT", "PROGRESS", "LASTERROR", "LICENSE", "USERNAME", "USERCOMPANY",
-      "REBOOTCOMPUTER", "RUNAPP", "WIZARD", "VERSION", "SILENT", "LOGGED", "CMDLINE", "SFXPATH", "SFXFILE",
-      "COMPLETE", "MINIMUM", "PERSONALIZED", "MODIFY", "REPAIR", "REMOVE", "ROOTDIR", "TITLE", "COMPANY",
-      "ADVERTISE", "DATE", "TIME", "TEMPDIR", "SUPPORTDIR", "MSIFILE", "LANGUAGE"};
+      "TARGETDIR",    "STARTMENU",    "ALLUSERS",       "PRODUCTCODE", "REVISIONCODE", "UNINSTALLLINK", "DATADIR",
+      "NEEDSUPGRADE", "MAINTENANCE",  "NEWINSTANCE",    "NOBRAND",     "SELECTED",     "WINDOWHANDLE",  "EXEFILE",
+      "EXEDIR",       "PROGRESSTEXT", "PROGRESSMODE",   "ABORT",       "PROGRESS",     "LASTERROR",     "LICENSE",
+      "USERNAME",     "USERCOMPANY",  "REBOOTCOMPUTER", "RUNAPP",      "WIZARD",       "VERSION",       "SILENT",
+      "LOGGED",       "CMDLINE",      "SFXPATH",        "SFXFILE",     "COMPLETE",     "MINIMUM",       "PERSONALIZED",
+      "MODIFY",       "REPAIR",       "REMOVE",         "ROOTDIR",     "TITLE",        "COMPANY",       "ADVERTISE",
+      "DATE",         "TIME",         "TEMPDIR",        "SUPPORTDIR",  "MSIFILE",      "LANGUAGE"};
   EXPECT_EQ(names, expected);
 }
 
@@ -158,7 +161,7 @@ TEST(InstanceDetection, DefaultsFollowTheUsersRights) {
     EXPECT_EQ(run.Seen("ALLUSERS"), c.allUsers);
     EXPECT_EQ(run.Seen("UNINSTALLLINK"), std::string(c.uninstallLink) + "setup.exe");
     EXPECT_EQ(run.instance.MaintenanceFolder(c.allUsers == std::string("TRUE") ? TInstanceScope::AllUsers
-                                                                                : TInstanceScope::CurrentUser),
+                                                                               : TInstanceScope::CurrentUser),
               c.uninstallLink);
   }
 }
@@ -235,7 +238,7 @@ TEST(InstanceDetection, RecordedPropertiesLoadWithoutSavedSelections) {
     if (patch) {
       run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
       run.runner.system.registry.Put(TRegistryRoot::CurrentUser, std::string(kUninstallKey) + "Acme Tools",
-                                  "UninstallString", TRegistryValue::String("\"" + cache + "setup.exe\""));
+                                     "UninstallString", TRegistryValue::String("\"" + cache + "setup.exe\""));
       run.runner.system.files.files[cache + "setup.par"] = "AOLD\r\nTRUE\r\n";
     } else {
       run.Installed(5);
@@ -276,7 +279,8 @@ TEST(UninstallLink, MarkerLayoutReadsTheRegisteredUninstallString) {
   };
   for (const Case& c : cases) {
     TInstanceRun run(Product(3));
-    run.runner.system.registry.Put(c.root, key, "UninstallString", TRegistryValue::String(R"("C:\Cache\setup.exe" REMOVE=TRUE MODIFY=FALSE)"));
+    run.runner.system.registry.Put(c.root, key, "UninstallString",
+                                   TRegistryValue::String(R"("C:\Cache\setup.exe" REMOVE=TRUE MODIFY=FALSE)"));
     run.Run({{"Set Variable", {"ALLUSERS", c.allUsers}}, {"Set Variable", {"SEEN", "$UNINSTALLLINK$"}}});
     EXPECT_EQ(run.runner.Value("SEEN"), c.seen);
   }
@@ -294,9 +298,9 @@ TEST(TransformInstance, OnlyANewInstanceWithoutPatchGetsNewCodes) {
     if (c.patch) run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
     run.Run({{"Transform Instance", {}}, {"Set Variable", {"SEEN", "$PRODUCTCODE$ $REVISIONCODE$ $MAINTENANCE$"}}});
     EXPECT_EQ(run.instance.NewInstanceRequested(), c.transformed);
-    const std::string codes = c.transformed ? "{NEW-GUID-1} {NEW-GUID-2} FALSE"
-                                            : std::string(kProductCode) + " " + kRevisionCode +
-                                                  (c.state == 5 ? " TRUE" : " FALSE");
+    const std::string codes =
+        c.transformed ? "{NEW-GUID-1} {NEW-GUID-2} FALSE"
+                      : std::string(kProductCode) + " " + kRevisionCode + (c.state == 5 ? " TRUE" : " FALSE");
     EXPECT_EQ(run.runner.Value("SEEN"), codes);
     if (c.transformed) {
       EXPECT_EQ(run.runner.Value("TARGETDIR"), R"(C:\Users\me\Acme Tools\)");
@@ -329,7 +333,9 @@ TEST(PatchPreparation, LoadsTheInstalledProductsSelections) {
   for (const Case& c : cases) {
     TInstanceRun run;
     run.runner.system.files.files[R"(C:\Users\me\kel1\setup.msp)"] = "";
-    run.runner.system.registry.Put(c.root, key, "UninstallString", TRegistryValue::String("\"" + std::string(c.appData) + cache + "setup.exe\" REMOVE=TRUE MODIFY=FALSE"));
+    run.runner.system.registry.Put(
+        c.root, key, "UninstallString",
+        TRegistryValue::String("\"" + std::string(c.appData) + cache + "setup.exe\" REMOVE=TRUE MODIFY=FALSE"));
     run.runner.system.files.files[c.appData + cache + "setup.dat"] =
         "Docs\r\nSamples\r\n$\r\nTRUE\r\nFALSE\r\n$\r\nD:\\Acme\\\r\nFALSE\r\nAcme\r\n";
     run.runner.system.files.files[c.appData + cache + "setup.par"] = "AOLD\r\nTRUE\r\n";

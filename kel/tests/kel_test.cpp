@@ -156,7 +156,8 @@ protected:
     result.error = Kel().getLastArchiveError(0);
     if (handle == 0) return result;
     result.opened = true;
-    for (uint32_t i = 0; i < count; ++i) result.items.push_back({items[i].path, items[i]});
+    for (uint32_t i = 0; i < count; ++i)
+      result.items.push_back({items[i].path, items[i]});
     Kel().closeListArchive(handle);
     std::sort(result.items.begin(), result.items.end(),
               [](const TListedItem& a, const TListedItem& b) { return a.path < b.path; });
@@ -165,14 +166,16 @@ protected:
 
   static std::vector<std::string> Paths(const TListResult& listing) {
     std::vector<std::string> paths;
-    for (const TListedItem& item : listing.items) paths.push_back(item.path);
+    for (const TListedItem& item : listing.items)
+      paths.push_back(item.path);
     return paths;
   }
 
   // Returns the error code, 0 when ExtractArchive reported success.
   uint32_t Extract(const std::string& archive, const TExtractCall& call, const fs::path& destination) {
     std::vector<const char*> names;
-    for (const std::string& name : call.selection) names.push_back(name.c_str());
+    for (const std::string& name : call.selection)
+      names.push_back(name.c_str());
     const TSZW_TARGETFILES selection = {names.data(), static_cast<uint32_t>(names.size())};
     const int32_t ok =
         Kel().extractArchive(archive.c_str(), KEL_MODE_EXTRACT, destination.string().c_str(), &selection, call.folders,
@@ -362,7 +365,8 @@ TEST_F(KelTest, EncryptedDataWithoutTheRightPasswordIsNotWritten) {
     EXPECT_EQ(Extract(FixturePath("kel_aes.7z"), call, into), KEL_ERROR_WRONG_PASSWORD);
     // Only the empty file needs no key; nothing that does is left behind,
     // finished or not.
-    for (const std::string& file : FilesBelow(into)) EXPECT_EQ(file, "empty.txt");
+    for (const std::string& file : FilesBelow(into))
+      EXPECT_EQ(file, "empty.txt");
   }
 }
 

@@ -8,10 +8,9 @@ namespace corvane {
 namespace {
 
 TEST(CommandLine, OptionsAnyCaseFirstMatchWins) {
-  TCommandLine line = ParseCommandLine(
-      {"/S", "/L=C:\\Logs\\First.LOG", "-l=c:\\second.log", "/m=C:\\Dl\\Setup.EXE", "-p=D:\\Cache",
-       "/k=SeCrEt", "/k=other"},
-      "setup.exe ...");
+  TCommandLine line = ParseCommandLine({"/S", "/L=C:\\Logs\\First.LOG", "-l=c:\\second.log", "/m=C:\\Dl\\Setup.EXE",
+                                        "-p=D:\\Cache", "/k=SeCrEt", "/k=other"},
+                                       "setup.exe ...");
   EXPECT_TRUE(line.silent);
   EXPECT_EQ(line.logPath, "c:\\logs\\first.log");
   EXPECT_EQ(line.selfExtractorPath, "c:\\dl\\setup.exe");
@@ -21,17 +20,15 @@ TEST(CommandLine, OptionsAnyCaseFirstMatchWins) {
 }
 
 TEST(CommandLine, DashSilentAndOverridesInOrder) {
-  TCommandLine line = ParseCommandLine(
-      {"TARGETDIR=C:\\Program Files\\App", "-s", "/TARGETDIR=x", "-A=b", "NAME=a=b", "plain"}, "");
+  TCommandLine line =
+      ParseCommandLine({"TARGETDIR=C:\\Program Files\\App", "-s", "/TARGETDIR=x", "-A=b", "NAME=a=b", "plain"}, "");
   EXPECT_TRUE(line.silent);
   ASSERT_EQ(line.overrides.size(), 2u);
   EXPECT_EQ(line.overrides[0], (std::pair<std::string, std::string>{"TARGETDIR", "C:\\Program Files\\App"}));
   EXPECT_EQ(line.overrides[1], (std::pair<std::string, std::string>{"NAME", "a=b"}));
 }
 
-TEST(CommandLine, NotSilentWithoutTheOption) {
-  EXPECT_FALSE(ParseCommandLine({"/silent", "s"}, "").silent);
-}
+TEST(CommandLine, NotSilentWithoutTheOption) { EXPECT_FALSE(ParseCommandLine({"/silent", "s"}, "").silent); }
 
 TEST(CommandLine, ArgumentsTextDropsTheProgramPath) {
   struct Case {
@@ -44,7 +41,8 @@ TEST(CommandLine, ArgumentsTextDropsTheProgramPath) {
       {"\"C:\\My Setups\\setup.exe\"", ""},
       {"\"unclosed", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ArgumentsText(c.raw), c.expected) << c.raw;
+  for (const Case& c : cases)
+    EXPECT_EQ(ArgumentsText(c.raw), c.expected) << c.raw;
 }
 
 TEST(CommandLine, SplitsTheRawLineQuotesGroupingBackslashesPlain) {
@@ -64,7 +62,8 @@ TEST(CommandLine, SplitsTheRawLineQuotesGroupingBackslashesPlain) {
       {"", {}},
       {"   ", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.raw), c.words) << c.raw;
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitCommandLine(c.raw), c.words) << c.raw;
 }
 
 // The engine's own split: a closing backslash before a quote keeps /s.

@@ -15,19 +15,28 @@ TEST(LanguageCodes, NamesMapToIdentifiersAndBack) {
     const char* name;
     const char* identifier;
   } cases[] = {
-      {"English", "1033"},           {"german", "1031"},        {"portugese (brazil)", "1046"},
-      {"Portugese (Portugal)", "2070"}, {"SPANISH", "3082"},    {"Chinese (PRC)", "2052"},
-      {"Basque", "1069"},            {"Klingon", "1033"},       {"", "1033"},
+      {"English", "1033"},
+      {"german", "1031"},
+      {"portugese (brazil)", "1046"},
+      {"Portugese (Portugal)", "2070"},
+      {"SPANISH", "3082"},
+      {"Chinese (PRC)", "2052"},
+      {"Basque", "1069"},
+      {"Klingon", "1033"},
+      {"", "1033"},
       {"Portuguese (Brazil)", "1033"},  // only the table's own spelling
   };
-  for (const Case& c : cases) EXPECT_EQ(LanguageIdentifier(c.name), c.identifier) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(LanguageIdentifier(c.name), c.identifier) << c.name;
 
   struct Back {
     unsigned identifier;
     const char* name;
-  } backs[] = {{1036, "French"}, {1046, "Portugese (Brazil)"}, {1028, "Chinese (Taiwan)"}, {1066, "Vietnamese"},
-               {2057, ""},       {0, ""}};
-  for (const Back& b : backs) EXPECT_EQ(LanguageDisplayName(b.identifier), b.name) << b.identifier;
+  } backs[] = {
+      {1036, "French"}, {1046, "Portugese (Brazil)"}, {1028, "Chinese (Taiwan)"}, {1066, "Vietnamese"}, {2057, ""},
+      {0, ""}};
+  for (const Back& b : backs)
+    EXPECT_EQ(LanguageDisplayName(b.identifier), b.name) << b.identifier;
 }
 
 TEST(LanguageCodes, LocaleTextIsHexadecimal) {
@@ -36,7 +45,8 @@ TEST(LanguageCodes, LocaleTextIsHexadecimal) {
     unsigned identifier;
   } cases[] = {{"0409", 1033}, {"040c", 1036}, {"040C", 1036}, {"0816", 2070},
                {"", 0},        {"x409", 0},    {"0409 ", 0},   {"123456789", 0}};
-  for (const Case& c : cases) EXPECT_EQ(LanguageOfLocaleText(c.text), c.identifier) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(LanguageOfLocaleText(c.text), c.identifier) << c.text;
 }
 
 TEST(TextLines, LineEndsAndTheLastLine) {
@@ -44,15 +54,11 @@ TEST(TextLines, LineEndsAndTheLastLine) {
     const char* content;
     std::vector<std::string> lines;
   } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"a\n\n", {"a", ""}},
-      {"\n", {""}},
-      {"a\rb\n", {"a\rb"}},  // a lone CR is text
+      {"", {}},     {"a", {"a"}},         {"a\r\nb\r\n", {"a", "b"}}, {"a\nb", {"a", "b"}}, {"a\n\n", {"a", ""}},
+      {"\n", {""}}, {"a\rb\n", {"a\rb"}},  // a lone CR is text
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.content), c.lines) << c.content;
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitTextLines(c.content), c.lines) << c.content;
   EXPECT_EQ(SplitTextLines("1\n2\n3\n", 2), (std::vector<std::string>{"1", "2"}));
 }
 
@@ -70,12 +76,13 @@ TEST(TranslationTables, CommandTextsStartAtTheGuidLine) {
     int slot;
     std::optional<std::string> text;
   } cases[] = {
-      {"{AAAA-1}", 1, "Hallo"},    {"{aaaa-1}", 1, "Hallo"},    {"{BBBB-2}", 1, "Erster"},
-      {"{BBBB-2}", 3, "Dritter"},  {"{AAAA-1}", 2, "Erster"},  // the lines below are the next command's
-      {"{BBBB-2}", 6, std::nullopt},  // past the end of the files
-      {"{BBBB-2}", 0, std::nullopt},  {"{CCCC-3}", 1, std::nullopt}, {"", 1, std::nullopt},
+      {"{AAAA-1}", 1, "Hallo"},      {"{aaaa-1}", 1, "Hallo"},      {"{BBBB-2}", 1, "Erster"},
+      {"{BBBB-2}", 3, "Dritter"},    {"{AAAA-1}", 2, "Erster"},  // the lines below are the next command's
+      {"{BBBB-2}", 6, std::nullopt},                             // past the end of the files
+      {"{BBBB-2}", 0, std::nullopt}, {"{CCCC-3}", 1, std::nullopt}, {"", 1, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(tables.CommandText(c.guid, c.slot), c.text) << c.guid << " " << c.slot;
+  for (const Case& c : cases)
+    EXPECT_EQ(tables.CommandText(c.guid, c.slot), c.text) << c.guid << " " << c.slot;
 }
 
 TEST(TranslationTables, DialogTextsNeedOwnerAndControl) {
@@ -85,14 +92,13 @@ TEST(TranslationTables, DialogTextsNeedOwnerAndControl) {
     const char* control;
     std::optional<std::string> text;
   } cases[] = {
-      {"welcome.dfm", "Label1", "Willkommen"},
-      {"WELCOME.DFM", "label1", "Willkommen"},
-      {"welcome.dfm", "welcome.dfm", "Assistent"},  // the dialog's own caption
-      {"licence.dfm", "Label1", std::nullopt},
-      {"", "{AAAA-1}", "Hallo"},  // command lines have an empty owner
+      {"welcome.dfm", "Label1", "Willkommen"},     {"WELCOME.DFM", "label1", "Willkommen"},
+      {"welcome.dfm", "welcome.dfm", "Assistent"},                             // the dialog's own caption
+      {"licence.dfm", "Label1", std::nullopt},     {"", "{AAAA-1}", "Hallo"},  // command lines have an empty owner
       {"welcome.dfm", "Label2", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(tables.DialogText(c.owner, c.control), c.text) << c.owner << c.control;
+  for (const Case& c : cases)
+    EXPECT_EQ(tables.DialogText(c.owner, c.control), c.text) << c.owner << c.control;
 }
 
 TEST(TranslationTables, FilesThatAreNotParallelAreRefused) {

@@ -97,11 +97,12 @@ TLine Box() { return {"MessageBox", {"Caption", "Text $B$", "0", "1", ""}}; }
 
 TEST(Translations, SetVariableIfAndMessageBoxTakeTheirSlots) {
   TLanguageRun run;
-  PutLanguage(run.files, "German", {{GuidOfLine(2), "", "Wert $B$"},
-                                    {GuidOfLine(3), "", "$GERMAN$"},
-                                    {"slot 2", "", "ja"},
-                                    {GuidOfLine(4), "", "Titel"},
-                                    {"slot 2", "", "Frage $B$?"}});
+  PutLanguage(run.files, "German",
+              {{GuidOfLine(2), "", "Wert $B$"},
+               {GuidOfLine(3), "", "$GERMAN$"},
+               {"slot 2", "", "ja"},
+               {GuidOfLine(4), "", "Titel"},
+               {"slot 2", "", "Frage $B$?"}});
   run.Run({Set("B", "b"), Set("GERMAN", "ja"), Set("A", "value $B$"), If("ENGLISH", "0", "yes"), Box(), End(),
            Set("C", "untranslated $B$")});
   EXPECT_EQ(run.runner.Value("LANGUAGE"), "German");  // the default language, without a prompt
@@ -121,7 +122,8 @@ TEST(Translations, LanguageWithoutUsableFilesIsDroppedAtTheNextCommand) {
       {"French", [](test::TFakeFileSystem&) {}, "cannot read C:\\Temp\\kel1\\translations.French"},
       {"German", [](test::TFakeFileSystem& f) { f.Remove(Work("translations.Map")); },
        "cannot read C:\\Temp\\kel1\\translations.Map"},
-      {"German", [](test::TFakeFileSystem& f) { f.Remove(Work("Product.mtx")); }, "cannot read C:\\Temp\\kel1\\Product.mtx"},
+      {"German", [](test::TFakeFileSystem& f) { f.Remove(Work("Product.mtx")); },
+       "cannot read C:\\Temp\\kel1\\Product.mtx"},
       {"German", [](test::TFakeFileSystem& f) { f.Put(Work("translations.German"), "one\r\n"); },
        "translations of German are not parallel: line counts differ: key file 2, owner file 2, language file 1"},
       {"..\\kel1\\German", [](test::TFakeFileSystem&) {}, "the language name \"..\\kel1\\German\" is not a file name"},
@@ -144,7 +146,9 @@ TEST(Translations, TheScriptCanSwitchLanguagesAndTheMessagesFollow) {
   run.files.Put(Work("translations.French"), "Bonjour\r\n");
   run.files.Put(Work("shared.translations.German"), SharedMessages("Setup-Sprache"));
   std::vector<std::string> captions;
-  run.runner.commands.Register("Note Caption", [&](TRunContext& r) { captions.push_back(r.Engine().messages.Text(TMessage::SelectLanguageCaption)); });
+  run.runner.commands.Register("Note Caption", [&](TRunContext& r) {
+    captions.push_back(r.Engine().messages.Text(TMessage::SelectLanguageCaption));
+  });
   const TLine caption{"Note Caption", {}};
   run.Run({Set("LANGUAGE", ""), caption, Set("LANGUAGE", "German"), caption, Set("LANGUAGE", "French"),
            Set("GREETING", "Hello"), caption, Set("LANGUAGE", ""), caption});
@@ -206,7 +210,8 @@ TEST(LanguageChoice, PreselectsTheUsersLanguageThenTheDefault) {
       {{"German", "Dutch", "German"}, "", "German", 2},  // the last item of the default language
       {{"German", "French"}, "", "Klingon", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(PreselectedLanguage(c.languages, c.user, c.fallback), c.preselected);
+  for (const Case& c : cases)
+    EXPECT_EQ(PreselectedLanguage(c.languages, c.user, c.fallback), c.preselected);
 }
 
 void PutGermanAndFrench(test::TFakeFileSystem& files) {

@@ -15,9 +15,12 @@ TEST(CommonControls, OnlyVersionFourBeforeSeventyTwoIsTooOld) {
     std::optional<TFileVersion> version;
     bool tooOld;
   } cases[] = {
-      {TFileVersion{4, 71, 0, 0}, true},  {TFileVersion{4, 0, 0, 0}, true},
-      {TFileVersion{4, 72, 0, 0}, false}, {TFileVersion{5, 81, 0, 0}, false},
-      {TFileVersion{6, 0, 0, 0}, false},  {TFileVersion{3, 10, 0, 0}, false},
+      {TFileVersion{4, 71, 0, 0}, true},
+      {TFileVersion{4, 0, 0, 0}, true},
+      {TFileVersion{4, 72, 0, 0}, false},
+      {TFileVersion{5, 81, 0, 0}, false},
+      {TFileVersion{6, 0, 0, 0}, false},
+      {TFileVersion{3, 10, 0, 0}, false},
       {std::nullopt, false},
   };
   for (const Case& c : cases)

@@ -95,13 +95,13 @@ struct TStartupFixture {
   int scriptExitCode = 0;
 
   int Run() {
-    TStartupSequence sequence({host, files, facts, messageBox, messages, dialogs,
-                               [this](const TScriptContainer& c, const TLaunchFacts& f) {
-                                 runs.push_back(std::to_string(c.CommandCount()) + " commands, package " +
-                                                f.packagePath + ", data " + f.dataFolder);
-                                 filesAtRun = files.files;
-                                 return scriptExitCode;
-                               }});
+    TStartupSequence sequence(
+        {host, files, facts, messageBox, messages, dialogs, [this](const TScriptContainer& c, const TLaunchFacts& f) {
+           runs.push_back(std::to_string(c.CommandCount()) + " commands, package " + f.packagePath + ", data " +
+                          f.dataFolder);
+           filesAtRun = files.files;
+           return scriptExitCode;
+         }});
     return sequence.Run();
   }
 };
@@ -118,7 +118,7 @@ TEST(StartupSequence, CompleteSetupRunsTheScriptAndRemovesTheWorkFolder) {
   EXPECT_TRUE(f.messageBox.boxes.empty());
   // Dialogs in script order, keyed by command index; the disabled one skipped.
   EXPECT_EQ(f.dialogs.loaded, (std::vector<std::string>{"prepare C:\\Temp\\kel3\\", "0 C:\\Temp\\kel3\\Welcome.dfm",
-                                                         "3 C:\\Temp\\kel3\\Finish.dfm"}));
+                                                        "3 C:\\Temp\\kel3\\Finish.dfm"}));
   std::vector<std::string> expected{"affinity",
                                     "splash C:\\Setups\\setup.bmp",
                                     "show",
@@ -141,19 +141,23 @@ TEST(StartupSequence, FailuresEndWithTheirCodesAndMessages) {
     bool owned;
     bool workFolderRemoved;
   } cases[] = {
-      {"old common controls", [](TStartupFixture& f) { f.host.commonControls = TFileVersion{4, 71, 0, 0}; },
+      {"old common controls",
+       [](TStartupFixture& f) {
+         f.host.commonControls = TFileVersion{4, 71, 0, 0};
+       },
        kExitOldCommonControls,
        "Please install the common controls update from Microsoft before attempting to install this product.", false,
        false},
       {"no container", [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image(); }, kExitNoContainer,
        "For internal use only", true, false},
-      {"no setup resource", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.res"); }, kExitNoSetupResource,
-       "Setup resource not found", true, false},
+      {"no setup resource", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.res"); },
+       kExitNoSetupResource, "Setup resource not found", true, false},
       {"damaged setup resource", [](TStartupFixture& f) { f.host.extractionWorks = false; }, kExitSetupResourceDamaged,
        "Setup resource decompression failure", true, false},
       {"no package", [](TStartupFixture& f) { f.files.files.erase("C:\\Setups\\demo.msi"); }, kExitNoPackage,
        "Setup database not found", true, false},
-      {"damaged container", [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image() + "Set Variable\r\n"; },
+      {"damaged container",
+       [](TStartupFixture& f) { f.files.files["C:\\Setups\\demo.exe"] = Image() + "Set Variable\r\n"; },
        kExitEscapedError, "Runtime error in install: ", false, false},
   };
   for (const Case& c : cases) {
@@ -179,7 +183,8 @@ TEST(StartupSequence, SilentRunShowsNothing) {
   f.files.files.erase("C:\\Setups\\demo.msi");
   EXPECT_EQ(f.Run(), kExitNoPackage);
   EXPECT_TRUE(f.messageBox.boxes.empty());
-  for (const std::string& entry : f.host.log) EXPECT_NE(entry, "show");
+  for (const std::string& entry : f.host.log)
+    EXPECT_NE(entry, "show");
 }
 
 TEST(StartupSequence, PatchAloneIsEnoughAndIsCopied) {
@@ -197,7 +202,8 @@ TEST(StartupSequence, MessageFileAppendedToTheArchiveLibraryReplacesTheTexts) {
   f.AddCompleteSetup();
   f.files.files.erase("C:\\Setups\\demo.res");
   std::string messages;
-  for (int line = 1; line <= 115; ++line) messages += (line == 2 ? "Setup-Ressource fehlt" : "x") + std::string("\r\n");
+  for (int line = 1; line <= 115; ++line)
+    messages += (line == 2 ? "Setup-Ressource fehlt" : "x") + std::string("\r\n");
   f.files.files["C:\\Setups\\kel.dll"] = Image() + messages;
   EXPECT_EQ(f.Run(), kExitNoSetupResource);
   ASSERT_EQ(f.messageBox.boxes.size(), 1u);

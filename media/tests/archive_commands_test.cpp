@@ -48,8 +48,7 @@ class ArchiveCommandsTest : public ::testing::Test, public TCommandBed {};
 
 TEST_F(ArchiveCommandsTest, ExtractsWithItsParameterLinesAndStoresSuccess) {
   runner.Run({test::Set("SRC", "C:\\\\media\\\\"), test::Set("PASS", "secret"),
-              Extract("$SRC$\\\\data.7z", "C:\\out\\\\sub", "outcome", "$PASS$", "-1", "true"),
-              test::Trace("next")});
+              Extract("$SRC$\\\\data.7z", "C:\\out\\\\sub", "outcome", "$PASS$", "-1", "true"), test::Trace("next")});
   EXPECT_EQ(runner.ErrorShown(), "");
   EXPECT_EQ(library.extractCalls, 1);
   EXPECT_EQ(library.destination, "C:\\out\\sub");
@@ -239,11 +238,13 @@ TEST(LightModeProgressTest, ShowsTheScriptsProgressWhileTheSetupRuns) {
   bool shown = false;
   bool busy = false;
   bed.programs.whileRunning = [&] {
-    shown = Eventually([&] { return bed.runner.engine.progress.Snapshot() == TProgressValues{"Installing", 0, 100, 40}; });
+    shown = Eventually([&] {
+      return bed.runner.engine.progress.Snapshot() == TProgressValues{"Installing", 0, 100, 40};
+    });
     busy = bed.runner.engine.flags.busy;
   };
-  bed.runner.Run({test::Set("PROGRESSTEXT", "Installing"), test::Set("PROGRESS", "40"),
-                  RunLight("C:\\light\\sub.exe", "CODE")});
+  bed.runner.Run(
+      {test::Set("PROGRESSTEXT", "Installing"), test::Set("PROGRESS", "40"), RunLight("C:\\light\\sub.exe", "CODE")});
   EXPECT_TRUE(shown);
   EXPECT_TRUE(busy);
   EXPECT_FALSE(bed.runner.engine.flags.busy);

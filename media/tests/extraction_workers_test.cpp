@@ -16,11 +16,13 @@ using TFileMap = test::TFakeFileSystem::TByPath<std::string>;
 
 TEST(MoveFolderTreeTest, MovesEveryFileReplacingTargetsAndRemovesTheSource) {
   test::TFakeFileSystem files;
-  files.files = {{"C:\\Temp\\B\\a.txt", "a"}, {"C:\\Temp\\B\\x\\y\\b.txt", "b"}, {"C:\\Data\\B\\a.txt", "old"},
+  files.files = {{"C:\\Temp\\B\\a.txt", "a"},
+                 {"C:\\Temp\\B\\x\\y\\b.txt", "b"},
+                 {"C:\\Data\\B\\a.txt", "old"},
                  {"C:\\Temp\\other.txt", "o"}};
   ASSERT_TRUE(MoveFolderTree(files, "C:\\Temp\\B", "C:\\Data\\B\\"));
-  EXPECT_EQ(files.files, (TFileMap{{"C:\\Data\\B\\a.txt", "a"}, {"C:\\Data\\B\\x\\y\\b.txt", "b"},
-                                   {"C:\\Temp\\other.txt", "o"}}));
+  EXPECT_EQ(files.files,
+            (TFileMap{{"C:\\Data\\B\\a.txt", "a"}, {"C:\\Data\\B\\x\\y\\b.txt", "b"}, {"C:\\Temp\\other.txt", "o"}}));
   EXPECT_TRUE(files.folders.count("C:\\Data\\B\\x\\y"));
 
   // The first file that cannot be moved ends it; the source stays.
@@ -56,7 +58,8 @@ protected:
 
   bool Run() {
     applicationWakes = 0;
-    TExtractionJob job(MediaExtractionRequest(archive, files), [this] { ++wakes; }, "% complete");
+    TExtractionJob job(
+        MediaExtractionRequest(archive, files), [this] { ++wakes; }, "% complete");
     TExtractMedia(job, archive, library, files, [this] { ++applicationWakes; }).Execute();
     EXPECT_TRUE(job.Done());
     EXPECT_EQ(applicationWakes, 1);

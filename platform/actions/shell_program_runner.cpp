@@ -12,7 +12,8 @@ namespace {
 // The shell may hand the launch to COM objects on this thread.
 class TComApartment {
 public:
-  TComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  TComApartment()
+      : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
   ~TComApartment() {
     if (initialised_) CoUninitialize();
   }

@@ -117,8 +117,8 @@ unsigned TWinInstallerApi::InstallProduct(const std::string& package, const std:
 }
 
 unsigned TWinInstallerApi::ApplyPatch(const std::string& patch, const std::string& commandLine) {
-  return library_.Function<msi_abi::TApplyPatch>("MsiApplyPatchA")(patch.c_str(), nullptr,
-                                                                   msi_abi::kInstallTypeDefault, commandLine.c_str());
+  return library_.Function<msi_abi::TApplyPatch>("MsiApplyPatchA")(patch.c_str(), nullptr, msi_abi::kInstallTypeDefault,
+                                                                   commandLine.c_str());
 }
 
 unsigned TWinInstallerApi::SourceListAddSource(const std::string& productCode, const std::string& userName,
@@ -202,8 +202,8 @@ unsigned TWinInstallerApi::DatabaseCommit(TInstallerHandleValue database) {
 TInstallerReply<TInstallerHandle> TWinInstallerApi::GetSummaryInformation(TInstallerHandleValue database,
                                                                           unsigned updateCount) {
   msi_abi::THandle summary = 0;
-  UINT result = library_.Function<msi_abi::TGetSummaryInformation>("MsiGetSummaryInformationA")(
-      database, nullptr, updateCount, &summary);
+  UINT result = library_.Function<msi_abi::TGetSummaryInformation>("MsiGetSummaryInformationA")(database, nullptr,
+                                                                                                updateCount, &summary);
   return {result, TInstallerHandle(*this, summary)};
 }
 

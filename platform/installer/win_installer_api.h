@@ -33,8 +33,7 @@ public:
   unsigned CloseHandle(TInstallerHandleValue handle) override;
 
   TInstallerReply<TInstallerHandle> OpenDatabase(const std::string& path, TDatabaseOpenMode mode) override;
-  TInstallerReply<TInstallerHandle> DatabaseOpenView(TInstallerHandleValue database,
-                                                     const std::string& query) override;
+  TInstallerReply<TInstallerHandle> DatabaseOpenView(TInstallerHandleValue database, const std::string& query) override;
   unsigned ViewExecute(TInstallerHandleValue view) override;
   unsigned ViewExecuteWithParameters(TInstallerHandleValue view, TInstallerHandleValue parameters) override;
   TInstallerReply<TInstallerHandle> ViewFetch(TInstallerHandleValue view) override;

@@ -18,10 +18,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   corvane::TWinStartupHost host(corvane::ExtractSetupResource);
   corvane::TWindowsSystem system;
   corvane::TNoDialogPool dialogs;
-  corvane::TStartupSequence sequence({host, system.files, system.facts, system.messageBox, messages, dialogs,
-                                      [&](const corvane::TScriptContainer& container,
-                                          const corvane::TLaunchFacts& facts) {
-                                        return corvane::RunScript(container, facts, messages, system);
-                                      }});
+  corvane::TStartupSequence sequence(
+      {host, system.files, system.facts, system.messageBox, messages, dialogs,
+       [&](const corvane::TScriptContainer& container, const corvane::TLaunchFacts& facts) {
+         return corvane::RunScript(container, facts, messages, system);
+       }});
   return sequence.Run();
 }

@@ -67,9 +67,9 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       UserDefaultLanguage());
   TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator;
-  TInterpreter interpreter(engine, system.ScriptHost(), commands,
-                           {.initialiser = initialiser, .validator = &validator, .translator = &translator,
-                            .hooks = {&instance}});
+  TInterpreter interpreter(
+      engine, system.ScriptHost(), commands,
+      {.initialiser = initialiser, .validator = &validator, .translator = &translator, .hooks = {&instance}});
   return interpreter.Run(container, facts.packagePath);
 }
 

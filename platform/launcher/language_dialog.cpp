@@ -46,7 +46,8 @@ void BuildDialog(HWND dialog, TLanguageDialogState& state) {
   state.picture.Reset(
       static_cast<HICON>(CopyImage(LoadIcon(nullptr, IDI_QUESTION), IMAGE_ICON, iconSize, iconSize, 0)));
   SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(state.picture.Get()), 0);
-  AddControl(dialog, font, "STATIC", messages.Text(TMessage::SelectLanguagePrompt), SS_LEFT, -1, {56, 16, 225, 49});  // Label1
+  AddControl(dialog, font, "STATIC", messages.Text(TMessage::SelectLanguagePrompt), SS_LEFT, -1,
+             {56, 16, 225, 49});  // Label1
   HWND combo = AddControl(dialog, font, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kLangComboId,
                           {56, 56, 225, 56 + kComboDropHeight});  // LangCombo
   for (const std::string& language : state.languages) {
@@ -97,11 +98,11 @@ std::optional<std::size_t> TWinLanguagePrompt::Choose(const std::vector<std::str
   layout.dialog.style = kDialogStyle;
   layout.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
   TLanguageDialogState state{languages, preselected, messages, {}, {}, std::nullopt};
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, nullptr,
-                                                 LanguageDialogProc, reinterpret_cast<LPARAM>(&state));
+  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &layout.dialog, nullptr, LanguageDialogProc,
+                                                 reinterpret_cast<LPARAM>(&state));
   if (result == -1 || result == 0) {
-    throw std::runtime_error("Unable to show the language selection dialog (error " +
-                             std::to_string(GetLastError()) + ")");
+    throw std::runtime_error("Unable to show the language selection dialog (error " + std::to_string(GetLastError()) +
+                             ")");
   }
   return result == IDOK ? state.choice : std::nullopt;
 }

@@ -56,8 +56,7 @@ public:
     const auto font = static_cast<HFONT>(font_.Get());
     HWND icon = AddControl(window_.Get(), nullptr, "STATIC", "", SS_ICON, -1, {16, 16, 48, 48});
     SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_INFORMATION)), 0);
-    AddControl(window_.Get(), font, "STATIC", messages.Text(TMessage::PreparingWizard), SS_LEFT, -1,
-               {56, 16, 353, 49});
+    AddControl(window_.Get(), font, "STATIC", messages.Text(TMessage::PreparingWizard), SS_LEFT, -1, {56, 16, 353, 49});
     progress_ = AddControl(window_.Get(), nullptr, PROGRESS_CLASSA, "", 0, -1, {16, 56, 353, 73});
     ShowWindow(window_.Get(), SW_SHOWNORMAL);
     PaintNow(window_.Get());

@@ -169,14 +169,13 @@ bool TKelArchiveLibrary::Extract(const std::string& archivePath, const std::stri
   const TCallbackScope scope(callbacks);
   std::vector<const char*> names;
   names.reserve(selection.size());
-  for (const std::string& name : selection) names.push_back(name.c_str());
+  for (const std::string& name : selection)
+    names.push_back(name.c_str());
   const TSZW_TARGETFILES files = {names.data(), static_cast<uint32_t>(names.size())};
   return extractArchive_(archivePath.c_str(), KEL_MODE_EXTRACT, destination.c_str(), &files, folders, password.c_str(),
-                        OfferPassword, ReportProgress, AcceptNotification, AnswerOverwrite) != 0;
+                         OfferPassword, ReportProgress, AcceptNotification, AnswerOverwrite) != 0;
 }
 
-uint32_t TKelArchiveLibrary::LastError() {
-  return getLastArchiveError_ ? getLastArchiveError_(0) : KEL_ERROR_GENERAL;
-}
+uint32_t TKelArchiveLibrary::LastError() { return getLastArchiveError_ ? getLastArchiveError_(0) : KEL_ERROR_GENERAL; }
 
 }  // namespace corvane

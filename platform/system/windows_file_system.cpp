@@ -66,9 +66,7 @@ void ForEachEntry(const std::string& folder, TVisit visit) {
 }
 
 bool IsFolderEntry(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-bool IsLinkEntry(const WIN32_FIND_DATAA& entry) {
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
+bool IsLinkEntry(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
 void CollectFiles(const std::string& folder, std::vector<std::string>& files) {
   ForEachEntry(folder, [&](const WIN32_FIND_DATAA& entry) {
@@ -249,9 +247,7 @@ std::vector<TFoundEntry> TWindowsFileSystem::Find(const std::string& pattern) {
   return entries;
 }
 
-bool TWindowsFileSystem::RemoveEmptyFolder(const std::string& folder) {
-  return RemoveDirectoryA(folder.c_str()) != 0;
-}
+bool TWindowsFileSystem::RemoveEmptyFolder(const std::string& folder) { return RemoveDirectoryA(folder.c_str()) != 0; }
 
 std::vector<std::string> TWindowsFileSystem::FilesBelow(const std::string& folder) {
   std::vector<std::string> files;
@@ -263,7 +259,8 @@ void TWindowsFileSystem::DeleteFolderTree(const std::string& folder) {
   // Files of programs that are just exiting may still be held for a moment;
   // what remains after three passes is left.
   const std::string root = WithTrailingBackslash(folder);
-  for (int pass = 0; pass < 3; ++pass) EmptyFolder(root);
+  for (int pass = 0; pass < 3; ++pass)
+    EmptyFolder(root);
   RemoveDirectoryA(root.c_str());
 }
 

@@ -94,7 +94,8 @@ TAccountName ProcessAccount() {
 
 void AppendHex(std::string& text, unsigned long value, int digits) {
   constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    text += kDigits[(value >> shift) & 0xF];
 }
 
 // GetDateFormatA and GetTimeFormatA report the size they need, NUL included;

@@ -71,8 +71,8 @@ TEST(WindowsScriptHost, HandlesQueuedWindowMessages) {
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = "CorvaneHostTest";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "CorvaneHostTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                windowClass.hInstance, nullptr);
+  HWND window =
+      CreateWindowExA(0, "CorvaneHostTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   int handled = 0;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handled));
@@ -105,7 +105,8 @@ protected:
     return interpreter.Run(container, test::kTestPackagePath);
   }
   static void Add(TContainerSections& sections, std::string name, std::vector<std::string> parameters) {
-    const std::string guid = "{00000000-0000-0000-0000-00000000000" + std::to_string(sections.commandNames.size()) + "}";
+    const std::string guid =
+        "{00000000-0000-0000-0000-00000000000" + std::to_string(sections.commandNames.size()) + "}";
     sections.commandNames.push_back(std::move(name));
     sections.commandGuids.push_back(guid);
     sections.disabledMarks.emplace_back();

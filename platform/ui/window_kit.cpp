@@ -40,10 +40,10 @@ void RegisterWindowClass(const TWindowClass& windowClass) {
 
 HWND AddControl(HWND parent, HFONT font, const char* windowClass, const std::string& text, DWORD style, int id,
                 RECT layout) {
-  HWND control = CreateWindowExA(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scaled(layout.left),
-                                 Scaled(layout.top), Scaled(layout.right - layout.left),
-                                 Scaled(layout.bottom - layout.top), parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+  HWND control =
+      CreateWindowExA(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scaled(layout.left),
+                      Scaled(layout.top), Scaled(layout.right - layout.left), Scaled(layout.bottom - layout.top),
+                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (control && font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
@@ -68,7 +68,8 @@ void PaintNow(HWND window) {
 
 void HandlePendingMessages() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) Dispatch(message);
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    Dispatch(message);
 }
 
 void HandleOneMessage() {

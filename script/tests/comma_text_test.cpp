@@ -26,7 +26,8 @@ TEST(CommaText, ExportQuotesOnlyWhatNeedsIt) {
       {{{"A", "\x7f\xe9$%;'"}}, "A,\x7f\xe9$%;'"},
       {{{"", ""}}, ","},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExportCommaText(c.variables), c.expected) << c.expected;
+  for (const Case& c : cases)
+    EXPECT_EQ(ExportCommaText(c.variables), c.expected) << c.expected;
 }
 
 TEST(CommaText, JoinDelimitedQuotesBySeparator) {
@@ -38,10 +39,10 @@ TEST(CommaText, JoinDelimitedQuotesBySeparator) {
       {{""}, "\"\""},
       {{"", ""}, "|"},
       {{"C:\\a.txt", "C:\\b,c.txt"}, "C:\\a.txt|C:\\b,c.txt"},
-      {{"C:\\My Files\\a", "x|y", "say \"hi\"", "t\tab"},
-       "\"C:\\My Files\\a\"|\"x|y\"|\"say \"\"hi\"\"\"|\"t\tab\""},
+      {{"C:\\My Files\\a", "x|y", "say \"hi\"", "t\tab"}, "\"C:\\My Files\\a\"|\"x|y\"|\"say \"\"hi\"\"\"|\"t\tab\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(JoinDelimited(c.items, '|'), c.expected) << c.expected;
+  for (const Case& c : cases)
+    EXPECT_EQ(JoinDelimited(c.items, '|'), c.expected) << c.expected;
 }
 
 TEST(CommaText, SplitReadsQuotedPlainAndEmptyItems) {
@@ -68,7 +69,8 @@ TEST(CommaText, SplitReadsQuotedPlainAndEmptyItems) {
       {"a\"b", {"a\"b"}},  // a quote inside a plain item is plain
       {std::string("a\0b,c", 5), {std::string("a\0b", 3), "c"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitCommaText(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitCommaText(c.text), c.expected) << c.text;
 }
 
 TEST(CommaText, OddItemCountGivesTheLastNameAnEmptyValue) {

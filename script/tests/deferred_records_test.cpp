@@ -27,7 +27,8 @@ TEST(DeferredRecords, ARecordedPairIsQueuedAndListedEncodedAndRepeatsStay) {
 }
 
 TEST(DeferredRecords, InitialActivationsCoverEveryLineWithAHeaderOnly) {
-  TContainerSections sections = test::MakeSections({{"Write Registry", {}}, {"Set Variable", {}}, {"Create Folder", {}}});
+  TContainerSections sections =
+      test::MakeSections({{"Write Registry", {}}, {"Set Variable", {}}, {"Create Folder", {}}});
   sections.headerTable = {"HEADERZERO", "0", "HEADERTWO", "2"};
   const TScriptContainer container(std::move(sections));
   TDeferredRecords records;

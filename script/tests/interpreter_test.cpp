@@ -125,10 +125,14 @@ TEST(RunEnd, RebootAndResumeWritesTheRunValueFirst) {
     const char* data;
   } cases[] = {
       {{}, "FALSE", TRegistryRoot::CurrentUser, "C:\\Users\\me\\kel1\\setup.exe"},
-      {{.argumentsText = "/s TARGETDIR=C:\\x"}, "true", TRegistryRoot::LocalMachine,
+      {{.argumentsText = "/s TARGETDIR=C:\\x"},
+       "true",
+       TRegistryRoot::LocalMachine,
        "C:\\Users\\me\\kel1\\setup.exe /s TARGETDIR=C:\\x"},
-      {{.selfExtractorPath = "c:\\downloads\\acme.exe", .argumentsText = "/m=c:\\downloads\\acme.exe"}, "-1",
-       TRegistryRoot::LocalMachine, "c:\\downloads\\acme.exe /m=c:\\downloads\\acme.exe"},
+      {{.selfExtractorPath = "c:\\downloads\\acme.exe", .argumentsText = "/m=c:\\downloads\\acme.exe"},
+       "-1",
+       TRegistryRoot::LocalMachine,
+       "c:\\downloads\\acme.exe /m=c:\\downloads\\acme.exe"},
   };
   for (const Case& c : cases) {
     TScriptRunner runner(c.options);
@@ -148,8 +152,8 @@ TEST(RunEnd, RebootAndResumeWritesTheRunValueFirst) {
 TEST(Cycle, RefreshesDateTimeAndFlagsBeforeEveryCommand) {
   TScriptRunner runner;
   runner.commands.Register("Check", [](TRunContext& run) {
-    run.StoreResult("SEEN", run.Store().Get("DATE") + "|" + run.Store().Get("TIME") + "|" +
-                                BooleanText(run.Silent()) + "|" + run.State().logPath + "|" + run.Caption());
+    run.StoreResult("SEEN", run.Store().Get("DATE") + "|" + run.Store().Get("TIME") + "|" + BooleanText(run.Silent()) +
+                                "|" + run.State().logPath + "|" + run.Caption());
   });
   runner.Run({Set("SILENT", "TRUE"), Set("LOGGED", "C:\\setup.log"), Set("TITLE", "Acme"), {"Check", {}}});
   EXPECT_EQ(runner.Value("SEEN"), "1/2/2025|10:11:12 AM|TRUE|C:\\setup.log|Acme - Corvane Wizard");
@@ -192,8 +196,16 @@ TEST(Cycle, ProgressIsPushedWhileAProgressWindowIsUp) {
     run.StoreResult("SEEN", run.Store().Find("SEEN").value_or("") + progress.text + ":" +
                                 std::to_string(progress.position) + "/" + std::to_string(progress.maximum) + " ");
   });
-  runner.Run({Set("PROGRESSTEXT", "Early"), {"Look", {}}, {"Show", {}}, {"Look", {}}, Set("PROGRESS", "40"),
-              {"Look", {}}, Set("PROGRESSTEXT", "Copying"), Set("PROGRESS", "-1"), {"Look", {}}, {"Look", {}}});
+  runner.Run({Set("PROGRESSTEXT", "Early"),
+              {"Look", {}},
+              {"Show", {}},
+              {"Look", {}},
+              Set("PROGRESS", "40"),
+              {"Look", {}},
+              Set("PROGRESSTEXT", "Copying"),
+              Set("PROGRESS", "-1"),
+              {"Look", {}},
+              {"Look", {}}});
   EXPECT_EQ(runner.Value("SEEN"), ":0/0 Early:0/100 Early:40/100 Copying:40/100 Copying:40/100 ");
   EXPECT_EQ(runner.host.messagesHandled, 4);  // one wait step per change
 }
@@ -219,7 +231,8 @@ TEST(Cycle, WaitStepHandlesAMessageOrWaitsForTheWorker) {
     });
     runner.Run({{"Wait", {}}});
     EXPECT_EQ(runner.host.messagesHandled, silent ? 0 : 2);
-    EXPECT_EQ(runner.host.workersWaitedFor, silent ? std::vector<TWorkerHandle>{&worker} : std::vector<TWorkerHandle>{});
+    EXPECT_EQ(runner.host.workersWaitedFor,
+              silent ? std::vector<TWorkerHandle>{&worker} : std::vector<TWorkerHandle>{});
   }
 }
 

@@ -33,16 +33,17 @@ struct TStartRun {
       if (!firstSeen) firstSeen = run.Store().Variables();
     });
     runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
-                            "RegisteredOwner", TRegistryValue::String("Jo Owner"));
+                               "RegisteredOwner", TRegistryValue::String("Jo Owner"));
     runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\",
-                            "RegisteredOrganization", TRegistryValue::String("Owner Org"));
+                               "RegisteredOrganization", TRegistryValue::String("Owner Org"));
   }
   int Run(std::vector<TLine> lines = {{"Snapshot", {}}}, TContainerSections sections = Product()) {
     return runner.Run(lines, std::move(sections));
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const TVariable& variable : firstSeen.value_or(std::vector<TVariable>{})) names.push_back(variable.name);
+    for (const TVariable& variable : firstSeen.value_or(std::vector<TVariable>{}))
+      names.push_back(variable.name);
     return names;
   }
   std::string Seen(std::string_view name) const {
@@ -75,11 +76,12 @@ TEST(RunInitialiser, FirstCommandFindsEveryPredefinedVariableInOrder) {
   TStartRun start;
   start.Run();
   const std::vector<std::string> expected = {
-      "TARGETDIR", "STARTMENU", "ALLUSERS", "PRODUCTCODE", "NOBRAND", "SELECTED", "WINDOWHANDLE", "EXEFILE",
-      "EXEDIR", "PROGRESSTEXT", "PROGRESSMODE", "ABORT", "PROGRESS", "LASTERROR", "LICENSE", "USERNAME",
-      "USERCOMPANY", "REBOOTCOMPUTER", "RUNAPP", "WIZARD", "VERSION", "SILENT", "LOGGED", "CMDLINE", "SFXPATH",
-      "SFXFILE", "COMPLETE", "MINIMUM", "PERSONALIZED", "MODIFY", "REPAIR", "REMOVE", "ROOTDIR", "TITLE",
-      "COMPANY", "ADVERTISE", "DATE", "TIME", "TEMPDIR", "SUPPORTDIR", "MSIFILE", "LANGUAGE"};
+      "TARGETDIR",    "STARTMENU", "ALLUSERS",     "PRODUCTCODE",    "NOBRAND",    "SELECTED", "WINDOWHANDLE",
+      "EXEFILE",      "EXEDIR",    "PROGRESSTEXT", "PROGRESSMODE",   "ABORT",      "PROGRESS", "LASTERROR",
+      "LICENSE",      "USERNAME",  "USERCOMPANY",  "REBOOTCOMPUTER", "RUNAPP",     "WIZARD",   "VERSION",
+      "SILENT",       "LOGGED",    "CMDLINE",      "SFXPATH",        "SFXFILE",    "COMPLETE", "MINIMUM",
+      "PERSONALIZED", "MODIFY",    "REPAIR",       "REMOVE",         "ROOTDIR",    "TITLE",    "COMPANY",
+      "ADVERTISE",    "DATE",      "TIME",         "TEMPDIR",        "SUPPORTDIR", "MSIFILE",  "LANGUAGE"};
   EXPECT_EQ(start.Names(), expected);
 }
 
@@ -129,14 +131,15 @@ TEST(RunInitialiser, PredefinedValues) {
       {"MSIFILE", "C:\\Users\\me\\kel1\\setup.msi"},
       {"LANGUAGE", ""},
   };
-  for (const auto& [name, value] : expected) EXPECT_EQ(start.Seen(name), value) << name;
+  for (const auto& [name, value] : expected)
+    EXPECT_EQ(start.Seen(name), value) << name;
 }
 
 TEST(RunInitialiser, RegisteredOwnerComesFromTheFamilysKey) {
   TStartRun start;
   start.runner.system.facts.ntFamily = false;
   start.runner.system.registry.Put(TRegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\",
-                                "RegisteredOwner", TRegistryValue::String("Old Owner"));
+                                   "RegisteredOwner", TRegistryValue::String("Old Owner"));
   start.Run();
   EXPECT_EQ(start.Seen("USERNAME"), "Old Owner");
   EXPECT_EQ(start.Seen("USERCOMPANY"), "");
@@ -192,11 +195,10 @@ TEST(RunInitialiser, StepsRunInTheirOrder) {
   TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
   interpreter.Run(container, test::kTestPackagePath);
 
-  EXPECT_EQ(product.calls,
-            (std::vector<std::string>{"ClearComponents", "DetectInstance", "DefinePredefinedComponent", "PreparePatch"}));
-  EXPECT_EQ(product.seenAtDetection, (std::vector<TVariable>{{"TARGETDIR", ""},
-                                                             {"STARTMENU", "Acme Tools"},
-                                                             {"ALLUSERS", "FALSE"}}));
+  EXPECT_EQ(product.calls, (std::vector<std::string>{"ClearComponents", "DetectInstance", "DefinePredefinedComponent",
+                                                     "PreparePatch"}));
+  EXPECT_EQ(product.seenAtDetection,
+            (std::vector<TVariable>{{"TARGETDIR", ""}, {"STARTMENU", "Acme Tools"}, {"ALLUSERS", "FALSE"}}));
   EXPECT_EQ(product.msiFileAtPatch, std::optional<std::string>(test::kTestPackagePath));
   EXPECT_EQ(product.runValuesDeletedAtPatch, 0u);
   EXPECT_EQ(product.activationsAtPatch, 0u);
@@ -245,10 +247,10 @@ TEST(RunInitialiser, LanguageChoice) {
   for (const Case& c : cases) {
     TScriptRunner runner;
     TFakeChooser chooser(c.answer);
-    TEngineRunInitialiser initialiser({.system = runner.system, .product = runner.product,
-                            .language = c.useChooser ? &chooser : nullptr});
-    const TScriptContainer container(test::MakeSections(
-        {{"Set Variable", {"SEEN", "$LANGUAGE$"}}, {"Terminate with Exit Code", {"5"}}}, Product()));
+    TEngineRunInitialiser initialiser(
+        {.system = runner.system, .product = runner.product, .language = c.useChooser ? &chooser : nullptr});
+    const TScriptContainer container(
+        test::MakeSections({{"Set Variable", {"SEEN", "$LANGUAGE$"}}, {"Terminate with Exit Code", {"5"}}}, Product()));
     TInterpreter interpreter(runner.engine, runner.host, runner.commands, {.initialiser = initialiser});
     EXPECT_EQ(interpreter.Run(container, test::kTestPackagePath), c.exitCode);
     EXPECT_EQ(runner.Value("SEEN"), c.language);
@@ -258,8 +260,8 @@ TEST(RunInitialiser, LanguageChoice) {
 
 TEST(RunInitialiser, OverridesWinAndNewNamesSubstitute) {
   for (bool silent : {false, true}) {
-    TStartRun start({.silent = silent,
-                     .overrides = {{"targetdir", "D:\\Mine\\"}, {"Fresh", "new"}, {"FRESH", "newer"}}});
+    TStartRun start(
+        {.silent = silent, .overrides = {{"targetdir", "D:\\Mine\\"}, {"Fresh", "new"}, {"FRESH", "newer"}}});
     start.Run({{"Snapshot", {}}, {"Set Variable", {"USED", "$FRESH$ $TARGETDIR$"}}});
     EXPECT_EQ(start.Seen("TARGETDIR"), "D:\\Mine\\");
     EXPECT_EQ(start.Seen("FRESH"), "newer");

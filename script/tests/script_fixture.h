@@ -31,9 +31,9 @@ public:
   int Run(const std::vector<TLine>& lines, TContainerSections sections = {}) {
     const TScriptContainer container(MakeSections(lines, std::move(sections)));
     const TScriptHost scriptHost{host, host.messageBox, registry ? *registry : host.registry, host.system};
-    TInterpreter interpreter(engine, scriptHost, commands,
-                             {.initialiser = initialiser, .validator = validator, .translator = translator,
-                              .hooks = hooks});
+    TInterpreter interpreter(
+        engine, scriptHost, commands,
+        {.initialiser = initialiser, .validator = validator, .translator = translator, .hooks = hooks});
     return interpreter.Run(container, kTestPackagePath);
   }
 

@@ -88,7 +88,10 @@ TEST_F(Substitution, StoreOrderDecidesWhatOnePassResolves) {
       {{{"NEWLINE", "nl"}}, "a$NEWLINE$b", "a\r\nb"},
       {{{"X", "$NEWLINE$"}, {"NEWLINE", "nl"}}, "$X$", "nl"},
       // Names the token scan cannot stand in for.
-      {{{"", "empty"}, {"A", "1"}}, "$$A$", "empty" "A$"},
+      {{{"", "empty"}, {"A", "1"}},
+       "$$A$",
+       "empty"
+       "A$"},
       {{{"A$B", "ab"}, {"A", "1"}}, "$A$B$", "ab"},
       {{{"A", "first"}, {"B", "$A$"}, {"a", "second"}}, "$B$", "second"},
   };
@@ -116,7 +119,8 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& nam
     } else {
       std::string name = names[random() % names.size()];
       if (random() % 2) {
-        for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        for (char& c : name)
+          c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
       }
       text += random() % 4 ? "$" + name + "$" : name;
     }

@@ -104,7 +104,8 @@ TEST_F(VariableStore, SubstitutionEdgeCases) {
       {"$EARLY$", "[y!]"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(store.Substitute(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(store.Substitute(c.text), c.expected) << c.text;
 }
 
 TEST_F(VariableStore, NormalisedSubstitutionKeepsAUncPrefix) {
@@ -122,7 +123,10 @@ TEST_F(VariableStore, ResolveReference) {
     const char* resolved;
     const char* orEmpty;
   } cases[] = {
-      {"$A$", "y!", "y!"}, {"a", "y!", "y!"}, {"$MISSING$", "$ZOLTNX$", ""}, {"MISSING", "$ZOLTNX$", ""},
+      {"$A$", "y!", "y!"},
+      {"a", "y!", "y!"},
+      {"$MISSING$", "$ZOLTNX$", ""},
+      {"MISSING", "$ZOLTNX$", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(store.ResolveReference(c.text), c.resolved) << c.text;
@@ -133,10 +137,10 @@ TEST_F(VariableStore, ResolveReference) {
 TEST_F(VariableStore, ImportReplacesTheWholeStore) {
   store.Define("OLD", "1", "Initialization");
   store.Define("KEPT", "2", "Initialization");
-  const std::vector<TVariable> tricky = {
-      {"KEPT", "a, \"b\"\r\nc"}, {"NEW", " x "}, {"EMPTY", ""}, {"COMMA", ","}};
+  const std::vector<TVariable> tricky = {{"KEPT", "a, \"b\"\r\nc"}, {"NEW", " x "}, {"EMPTY", ""}, {"COMMA", ","}};
   TEngineContext other{TStartOptions{}};
-  for (const TVariable& variable : tricky) other.store.Define(variable.name, variable.value, "Initialization");
+  for (const TVariable& variable : tricky)
+    other.store.Define(variable.name, variable.value, "Initialization");
   store.Import(other.store.Export());
   EXPECT_EQ(store.Variables(), tricky);
   EXPECT_FALSE(store.Exists("OLD"));
@@ -152,7 +156,8 @@ TEST_F(VariableStore, ConcurrentUseStaysConsistent) {
   const std::string exported = store.Export();
   std::atomic<bool> stop{false};
   std::thread worker([&] {
-    while (!stop) store.Import(exported);
+    while (!stop)
+      store.Import(exported);
   });
   for (int i = 0; i < 2000; ++i) {
     store.Define("COUNTER", std::to_string(i), "Set Variable Action");

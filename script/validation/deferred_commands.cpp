@@ -7,10 +7,10 @@ namespace corvane {
 namespace {
 
 constexpr std::array<std::string_view, 16> kDeferredCommands = {
-    "Write Registry",  "Create File Type",      "Advertised File Type", "Create Folder",
-    "Create Shortcut", "Advertised Shortcut",   "Copy/Move Local Files", "Delete Files",
-    "Edit INI File",   "Set Environment",       "Install Files",        "Install Assembly",
-    "Control Service", "Create ODBC DSN",       "Install ODBC Driver",  "Install Service",
+    "Write Registry",  "Create File Type",    "Advertised File Type",  "Create Folder",
+    "Create Shortcut", "Advertised Shortcut", "Copy/Move Local Files", "Delete Files",
+    "Edit INI File",   "Set Environment",     "Install Files",         "Install Assembly",
+    "Control Service", "Create ODBC DSN",     "Install ODBC Driver",   "Install Service",
 };
 
 }  // namespace

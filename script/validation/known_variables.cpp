@@ -4,13 +4,9 @@
 
 namespace corvane {
 
-void TKnownVariableSet::Clear() {
-  upperNames_.clear();
-}
+void TKnownVariableSet::Clear() { upperNames_.clear(); }
 
-bool TKnownVariableSet::Exists(std::string_view name) const {
-  return upperNames_.contains(UpperCase(name));
-}
+bool TKnownVariableSet::Exists(std::string_view name) const { return upperNames_.contains(UpperCase(name)); }
 
 void TKnownVariableSet::Define(std::string_view name) {
   if (!name.empty()) {

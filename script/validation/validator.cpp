@@ -31,8 +31,8 @@ constexpr std::string_view kOnlyDialogsInWizardLoop =
     "Statements other than DISPLAY DIALOG not allowed inside WIZARD LOOP";
 
 enum class TCheck {
-  DefineLines,      // define `line`, then `secondLine` when set
-  RequiredResult,   // `line` must not be empty; define it
+  DefineLines,     // define `line`, then `secondLine` when set
+  RequiredResult,  // `line` must not be empty; define it
   WebMediaBlock,
   Condition,
   DisplayDialog,

@@ -48,26 +48,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EngineExit,
     testing::Values(
         TExitCase{"ScriptExitCode", [](TSetupFolder&) {}, 7, false},
-        TExitCase{"NoContainer", [](TSetupFolder& s) { s.Put(WinePathOf(CORVANE_ENGINE_EXE), "demo.exe"); }, 13,
-                  false},
+        TExitCase{"NoContainer", [](TSetupFolder& s) { s.Put(WinePathOf(CORVANE_ENGINE_EXE), "demo.exe"); }, 13, false},
         // A script the engine cannot read: the error escapes the start-up.
-        TExitCase{"DamagedContainer",
-                  [](TSetupFolder& s) {
-                    s.Write("demo.exe", ReadAll(WinePathOf(CORVANE_ENGINE_EXE)) + "Set Variable\r\n");
-                  },
-                  11, false},
-        TExitCase{"NoSetupResource", [](TSetupFolder& s) { DeleteFileA((s.Path() + "demo.res").c_str()); }, 14,
-                  true},
+        TExitCase{
+            "DamagedContainer",
+            [](TSetupFolder& s) { s.Write("demo.exe", ReadAll(WinePathOf(CORVANE_ENGINE_EXE)) + "Set Variable\r\n"); },
+            11, false},
+        TExitCase{"NoSetupResource", [](TSetupFolder& s) { DeleteFileA((s.Path() + "demo.res").c_str()); }, 14, true},
         // The engine starts without its archive library; unpacking then fails.
-        TExitCase{"NoArchiveLibrary", [](TSetupFolder& s) { DeleteFileA((s.Path() + "kel.dll").c_str()); }, 15,
-                  true},
-        TExitCase{"DamagedSetupResource", [](TSetupFolder& s) { s.Write("demo.res", "7z but not really"); }, 15,
-                  true},
+        TExitCase{"NoArchiveLibrary", [](TSetupFolder& s) { DeleteFileA((s.Path() + "kel.dll").c_str()); }, 15, true},
+        TExitCase{"DamagedSetupResource", [](TSetupFolder& s) { s.Write("demo.res", "7z but not really"); }, 15, true},
         TExitCase{"NoPackage", [](TSetupFolder& s) { DeleteFileA((s.Path() + "demo.msi").c_str()); }, 16, true},
         TExitCase{"PatchInsteadOfPackage",
-                  [](TSetupFolder& s) {
-                    MoveFileA((s.Path() + "demo.msi").c_str(), (s.Path() + "demo.msp").c_str());
-                  },
+                  [](TSetupFolder& s) { MoveFileA((s.Path() + "demo.msi").c_str(), (s.Path() + "demo.msp").c_str()); },
                   7, false}),
     [](const testing::TestParamInfo<TExitCase>& param) { return std::string(param.param.name); });
 
@@ -201,8 +194,8 @@ TEST(EngineMessages, AMessageFileAppendedToTheArchiveLibraryReplacesTheTable) {
 TEST(EngineSafety, LibrariesPlantedBesideTheSetupAreNotLoaded) {
   TSetupFolder setup;
   setup.PutCompleteSetup();
-  const char* planted[] = {"version.dll", "msi.dll", "uxtheme.dll", "dwmapi.dll", "cryptbase.dll",
-                           "comctl32.dll", "shfolder.dll", "profapi.dll", "winmm.dll", "userenv.dll"};
+  const char* planted[] = {"version.dll",  "msi.dll",      "uxtheme.dll", "dwmapi.dll", "cryptbase.dll",
+                           "comctl32.dll", "shfolder.dll", "profapi.dll", "winmm.dll",  "userenv.dll"};
   std::string overrides;
   for (const char* name : planted) {
     setup.Put(WinePathOf(CORVANE_PLANTED_DLL), name);
@@ -212,7 +205,8 @@ TEST(EngineSafety, LibrariesPlantedBesideTheSetupAreNotLoaded) {
   // program's folder first, as Windows does for these names.
   auto result = setup.Run("demo.exe", {"/s"}, {{"WINEDLLOVERRIDES", overrides + "=n,b"}});
   EXPECT_EQ(result.exitCode, 7u);
-  for (const char* name : planted) EXPECT_FALSE(Exists(setup.Path() + name + ".loaded")) << name;
+  for (const char* name : planted)
+    EXPECT_FALSE(Exists(setup.Path() + name + ".loaded")) << name;
 }
 
 }  // namespace

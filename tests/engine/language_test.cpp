@@ -109,7 +109,8 @@ TDialogSeen AnswerLanguageDialog(std::optional<std::string> language, const char
   const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
   if (selected >= 0 && static_cast<std::size_t>(selected) < seen.languages.size())
     seen.preselected = seen.languages[static_cast<std::size_t>(selected)];
-  if (language) SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(language->c_str()));
+  if (language)
+    SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(language->c_str()));
   PostMessageA(GetDlgItem(dialog, language ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
   return seen;
 }
@@ -204,7 +205,8 @@ TEST(EngineLanguage, CancelEndsTheSetupBeforeItsFirstCommand) {
   lines[88] = "Sprache";
   lines[89] = "Bitte Sprache waehlen:";
   std::string messages;
-  for (const std::string& line : lines) messages += line + "\r\n";
+  for (const std::string& line : lines)
+    messages += line + "\r\n";
 
   TSetupFolder setup;
   PutLanguageSetup(setup, messages);

@@ -26,12 +26,13 @@ constexpr int kAllAsExpected = 77;
 
 // The checks of run_start.cvscript, in its order: exit code 100 + index.
 const char* const kChecked[] = {
-    "TARGETDIR", "STARTMENU", "ALLUSERS", "PRODUCTCODE", "REVISIONCODE", "UNINSTALLLINK", "DATADIR",
-    "NEEDSUPGRADE", "MAINTENANCE", "NEWINSTANCE", "EXEFILE", "EXEDIR", "ROOTDIR", "TITLE", "COMPANY",
-    "USERNAME", "USERCOMPANY", "VERSION", "SILENT", "LOGGED", "SFXPATH", "SFXFILE", "TEMPDIR", "LANGUAGE",
-    "SUPPORTDIR", "MSIFILE", "NOBRAND", "SELECTED", "WINDOWHANDLE", "PROGRESSTEXT", "PROGRESSMODE", "ABORT",
-    "PROGRESS", "LASTERROR", "LICENSE", "REBOOTCOMPUTER", "RUNAPP", "WIZARD", "COMPLETE", "MINIMUM",
-    "PERSONALIZED", "MODIFY", "REPAIR", "REMOVE", "ADVERTISE", "DATE", "TIME", "INSTALLED"};
+    "TARGETDIR",      "STARTMENU",    "ALLUSERS",     "PRODUCTCODE", "REVISIONCODE", "UNINSTALLLINK", "DATADIR",
+    "NEEDSUPGRADE",   "MAINTENANCE",  "NEWINSTANCE",  "EXEFILE",     "EXEDIR",       "ROOTDIR",       "TITLE",
+    "COMPANY",        "USERNAME",     "USERCOMPANY",  "VERSION",     "SILENT",       "LOGGED",        "SFXPATH",
+    "SFXFILE",        "TEMPDIR",      "LANGUAGE",     "SUPPORTDIR",  "MSIFILE",      "NOBRAND",       "SELECTED",
+    "WINDOWHANDLE",   "PROGRESSTEXT", "PROGRESSMODE", "ABORT",       "PROGRESS",     "LASTERROR",     "LICENSE",
+    "REBOOTCOMPUTER", "RUNAPP",       "WIZARD",       "COMPLETE",    "MINIMUM",      "PERSONALIZED",  "MODIFY",
+    "REPAIR",         "REMOVE",       "ADVERTISE",    "DATE",        "TIME",         "INSTALLED"};
 
 std::string ShellFolder(int csidl) {
   std::string path(MAX_PATH, '\0');
@@ -85,8 +86,9 @@ protected:
   void SetUp() override {
     setup.PutCompleteSetup("engine_run_start.exe");
     const bool administrator = IsUserAnAdmin();
-    defaultTarget = (administrator ? ShellFolder(CSIDL_PROGRAM_FILES) + "\\" : ParentFolder(ShellFolder(CSIDL_PERSONAL))) +
-                    "Run Start\\";
+    defaultTarget =
+        (administrator ? ShellFolder(CSIDL_PROGRAM_FILES) + "\\" : ParentFolder(ShellFolder(CSIDL_PERSONAL))) +
+        "Run Start\\";
     expected = {
         {"TARGETDIR", defaultTarget},
         {"STARTMENU", "Run Start"},
@@ -103,8 +105,8 @@ protected:
         {"ROOTDIR", setup.Path()},
         {"TITLE", "Run Start"},
         {"COMPANY", "Corvane Test Maker"},
-        {"USERNAME", RegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
-                                    "RegisteredOwner")},
+        {"USERNAME",
+         RegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "RegisteredOwner")},
         {"USERCOMPANY", RegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
                                        "RegisteredOrganization")},
         {"VERSION", CORVANE_ENGINE_VERSION},
@@ -139,8 +141,8 @@ protected:
   void SaveSelections(const std::string& targetDir) {
     savedFolder = ApplicationData(false) + kRevisionCode + "\\";
     CreateFolders(savedFolder);
-    std::ofstream(savedFolder + "demo.dat", std::ios::binary)
-        << "ZOLT-PREDEF-COMPONENT\r\n$\r\nTRUE\r\n$\r\n" << targetDir << "\r\nFALSE\r\nKept Menu\r\nC:\\DATA\r\n";
+    std::ofstream(savedFolder + "demo.dat", std::ios::binary) << "ZOLT-PREDEF-COMPONENT\r\n$\r\nTRUE\r\n$\r\n"
+                                                              << targetDir << "\r\nFALSE\r\nKept Menu\r\nC:\\DATA\r\n";
   }
 
   // Runs silently with the expectations (and the extra arguments) on the
@@ -148,14 +150,16 @@ protected:
   std::string RunAndCheck(std::vector<std::string> extra = {}) {
     std::vector<std::string> arguments = {"/s"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    for (const auto& [name, value] : expected) arguments.push_back("EXPECT_" + name + "=" + value);
+    for (const auto& [name, value] : expected)
+      arguments.push_back("EXPECT_" + name + "=" + value);
     const corvane::test::TRunResult result = setup.Run("demo.exe", arguments);
     if (!result.started || result.timedOut) return "did not run: " + result.error;
     if (result.exitCode == kAllAsExpected) return "";
     const unsigned long check = result.exitCode - 100;
     if (result.exitCode >= 100 && check < std::size(kChecked)) {
       const auto value = expected.find(kChecked[check]);
-      return std::string(kChecked[check]) + (value == expected.end() ? " is wrong" : " is not \"" + value->second + "\"");
+      return std::string(kChecked[check]) +
+             (value == expected.end() ? " is wrong" : " is not \"" + value->second + "\"");
     }
     return "exit code " + std::to_string(result.exitCode);
   }

@@ -50,8 +50,8 @@ class TSetupFolder {
 public:
   TSetupFolder() {
     static int counter = 0;
-    folder_ = TempFolder() + "engine-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-              std::to_string(++counter) + "\\";
+    folder_ =
+        TempFolder() + "engine-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + "\\";
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
 

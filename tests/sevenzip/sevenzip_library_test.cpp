@@ -76,12 +76,12 @@ struct ICryptoGetTextPassword : IUnknown {
 };
 struct IInArchive : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Open(IInStream* stream, const UINT64* maxCheckStart,
-                                        IArchiveOpenCallback* callback) = 0;
+                                         IArchiveOpenCallback* callback) = 0;
   virtual HRESULT STDMETHODCALLTYPE Close() = 0;
   virtual HRESULT STDMETHODCALLTYPE GetNumberOfItems(UINT32* count) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetProperty(UINT32 index, PROPID id, PROPVARIANT* value) = 0;
   virtual HRESULT STDMETHODCALLTYPE Extract(const UINT32* indices, UINT32 count, INT32 testMode,
-                                           IArchiveExtractCallback* callback) = 0;
+                                            IArchiveExtractCallback* callback) = 0;
   // The remaining property-listing methods are not called here.
 };
 struct ICompressCodecsInfo : IUnknown {
@@ -141,7 +141,8 @@ private:
 
 std::string Narrow(const wchar_t* text) {
   std::string out;
-  for (; text && *text; ++text) out += static_cast<char>(*text);
+  for (; text && *text; ++text)
+    out += static_cast<char>(*text);
   return out;
 }
 
@@ -222,7 +223,9 @@ class TExtractCallback : public TStackObject<IArchiveExtractCallback, ICryptoGet
 public:
   TExtractCallback(std::wstring password, size_t items)
       : TStackObject({kIidProgress, kIidArchiveExtractCallback, kIidCryptoGetTextPassword}),
-        password_(std::move(password)), data_(items), results_(items, -1) {}
+        password_(std::move(password)),
+        data_(items),
+        results_(items, -1) {}
   HRESULT STDMETHODCALLTYPE SetTotal(UINT64) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE SetCompleted(const UINT64*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetStream(UINT32 index, ISequentialOutStream** stream, INT32 askMode) override {
@@ -312,7 +315,8 @@ std::vector<TMethod> MethodsOf(const TLibrary& lib) {
 
 std::set<std::string> NamesOf(const std::vector<TMethod>& methods) {
   std::set<std::string> names;
-  for (const TMethod& m : methods) names.insert(m.name);
+  for (const TMethod& m : methods)
+    names.insert(m.name);
   return names;
 }
 
@@ -353,7 +357,8 @@ public:
     UINT32 n = 0;
     auto count = lib.Get<FnGetNumber>("GetNumberOfMethods");
     if (!count || !e.property || !e.decoder || count(&n) != S_OK) return;
-    for (e.index = 0; e.index < n; ++e.index) entries_.push_back(e);
+    for (e.index = 0; e.index < n; ++e.index)
+      entries_.push_back(e);
   }
   size_t Size() const { return entries_.size(); }
   HRESULT STDMETHODCALLTYPE GetNumMethods(UINT32* count) override {
@@ -450,8 +455,8 @@ testing::AssertionResult OpenAndExtract(const TLibrary& lib, const std::string& 
   return result;
 }
 
-const std::vector<std::string> kEngineMethods = {"LZMA", "LZMA2", "BCJ",   "BCJ2",  "ARM",  "ARMT", "PPC",
-                                                 "SPARC", "IA64", "Swap2", "Swap4", "Copy", "7zAES"};
+const std::vector<std::string> kEngineMethods = {"LZMA",  "LZMA2", "BCJ",   "BCJ2",  "ARM",  "ARMT", "PPC",
+                                                 "SPARC", "IA64",  "Swap2", "Swap4", "Copy", "7zAES"};
 
 // What the payload folder holds, by archive path with forward slashes.
 std::map<std::string, std::string> ExpectedPayload() {
@@ -459,7 +464,8 @@ std::map<std::string, std::string> ExpectedPayload() {
   std::map<std::string, std::string> files;
   for (const char* name : {"readme.txt", "sub/notes.txt", "sub/code.bin"}) {
     std::string windowsName = name;
-    for (char& c : windowsName) c = c == '/' ? '\\' : c;
+    for (char& c : windowsName)
+      c = c == '/' ? '\\' : c;
     files[name] = ReadFile(dir + "\\" + windowsName);
   }
   return files;
@@ -469,7 +475,8 @@ void ExpectPayload(const std::vector<TItem>& items) {
   std::map<std::string, std::string> files;
   std::set<std::string> dirs;
   for (TItem item : items) {
-    for (char& c : item.path) c = c == '\\' ? '/' : c;
+    for (char& c : item.path)
+      c = c == '\\' ? '/' : c;
     if (item.dir) {
       dirs.insert(item.path);
     } else {
@@ -514,10 +521,12 @@ TEST(SevenZipLibraries, StandaloneLibraryHasThe7zFormatAndEveryEngineMethod) {
 
   std::vector<TMethod> methods = MethodsOf(lib);
   EXPECT_THAT(NamesOf(methods), testing::IsSupersetOf(kEngineMethods));
-  for (const TMethod& m : methods) EXPECT_TRUE(m.decoder) << m.name;
+  for (const TMethod& m : methods)
+    EXPECT_TRUE(m.decoder) << m.name;
   // Ids as the 7z format writes them: a wrong registration would not decode.
   std::map<std::string, UINT64> ids;
-  for (const TMethod& m : methods) ids[m.name] = m.id;
+  for (const TMethod& m : methods)
+    ids[m.name] = m.id;
   EXPECT_EQ(ids["LZMA"], 0x030101u);
   EXPECT_EQ(ids["LZMA2"], 0x21u);
   EXPECT_EQ(ids["BCJ2"], 0x0303011Bu);
@@ -533,7 +542,8 @@ TEST(SevenZipLibraries, EachCodecLibraryOffersExactlyItsDecoders) {
     EXPECT_NE(lib.Get<FnCreateCoder>("CreateDecoder"), nullptr) << expected.file;
     std::vector<TMethod> methods = MethodsOf(lib);
     EXPECT_EQ(NamesOf(methods), expected.methods) << expected.file;
-    for (const TMethod& m : methods) EXPECT_TRUE(m.decoder) << expected.file << " " << m.name;
+    for (const TMethod& m : methods)
+      EXPECT_TRUE(m.decoder) << expected.file << " " << m.name;
   }
 }
 

@@ -51,9 +51,7 @@ std::string InstallFolder() {
   return std::string(path) + "\\CorvaneSmoke\\";
 }
 
-bool FileExists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 struct TCase {
   const char* commandLine;
@@ -87,7 +85,6 @@ TEST_P(MsiSmoke, InstallsConditionedComponentsAndRemovesThem) {
   EXPECT_FALSE(FileExists(InstallFolder() + "extra.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditions, MsiSmoke,
-                         testing::Values(TCase{"", false}, TCase{"WANT_EXTRA=1", true}));
+INSTANTIATE_TEST_SUITE_P(Conditions, MsiSmoke, testing::Values(TCase{"", false}, TCase{"WANT_EXTRA=1", true}));
 
 }  // namespace

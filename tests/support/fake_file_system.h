@@ -24,12 +24,11 @@ struct TIgnoringCase {
 // Folders with or without their trailing backslash are the same.
 struct TSameFolder {
   static std::string_view Bare(std::string_view path) {
-    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    while (!path.empty() && path.back() == '\\')
+      path.remove_suffix(1);
     return path;
   }
-  bool operator()(const std::string& a, const std::string& b) const {
-    return UpperCase(Bare(a)) < UpperCase(Bare(b));
-  }
+  bool operator()(const std::string& a, const std::string& b) const { return UpperCase(Bare(a)) < UpperCase(Bare(b)); }
 };
 
 class TFakeFileSystem final : public TFileSystem {
@@ -48,8 +47,8 @@ public:
   int reads = 0;
   // The most one read of an open file gives, so that lines span reads.
   std::size_t readChunk = 5;
-  TDiskSpace diskSpace{1000, 5000};  // of every existing folder's disk
-  std::function<void()> beforeFind;  // called, unlocked, as each Find begins
+  TDiskSpace diskSpace{1000, 5000};                  // of every existing folder's disk
+  std::function<void()> beforeFind;                  // called, unlocked, as each Find begins
   std::set<std::string, TIgnoringCase> cdRomDrives;  // roots, "D:\\"
   // When set, copies and folder tree deletions are noted there ("copy TO",
   // "delete FOLDER"), among whatever else a test notes.
@@ -98,7 +97,8 @@ public:
   bool WriteFile(const std::string& path, const std::vector<std::string_view>& parts) override {
     const std::lock_guard guard(lock_);
     std::string content;
-    for (std::string_view part : parts) content += part;
+    for (std::string_view part : parts)
+      content += part;
     Store(path, std::move(content));
     return true;
   }
@@ -174,8 +174,10 @@ public:
         const bool inside = end != std::string::npos;
         if (inside || folders.contains(path)) subfolders.insert(path.substr(folder.size(), end - folder.size()));
       };
-      for (const std::string& path : folders) noteSubfolder(std::string(TSameFolder::Bare(path)));
-      for (const auto& [path, content] : files) noteSubfolder(path);
+      for (const std::string& path : folders)
+        noteSubfolder(std::string(TSameFolder::Bare(path)));
+      for (const auto& [path, content] : files)
+        noteSubfolder(path);
     }
     for (const std::string& name : subfolders) {
       if (MatchesMask(name, mask)) found.push_back({name, true});
@@ -189,8 +191,9 @@ public:
   bool RemoveEmptyFolder(const std::string& folder) override {
     const std::lock_guard guard(lock_);
     const std::string below = std::string(TSameFolder::Bare(folder)) + "\\";
-    const bool empty = std::none_of(files.begin(), files.end(), [&](const auto& file) { return Below(file.first, below); }) &&
-                       std::none_of(folders.begin(), folders.end(), [&](const std::string& path) { return Below(path, below); });
+    const bool empty =
+        std::none_of(files.begin(), files.end(), [&](const auto& file) { return Below(file.first, below); }) &&
+        std::none_of(folders.begin(), folders.end(), [&](const std::string& path) { return Below(path, below); });
     return empty && folders.erase(folder) > 0;
   }
   std::vector<std::string> FilesBelow(const std::string& folder) override {

@@ -20,8 +20,7 @@ public:
   std::vector<TBox> boxes;
   std::deque<TBoxAnswer> answers;  // then OK
 
-  TBoxAnswer Show(TWindowHandle owner, const std::string& caption, const std::string& text,
-                  TBoxStyle style) override {
+  TBoxAnswer Show(TWindowHandle owner, const std::string& caption, const std::string& text, TBoxStyle style) override {
     boxes.push_back({owner, caption, text, style});
     if (answers.empty()) return TBoxAnswer::Ok;
     const TBoxAnswer answer = answers.front();

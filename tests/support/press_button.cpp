@@ -18,7 +18,7 @@ int ButtonId(const char* name) {
   const struct {
     const char* name;
     int id;
-  } buttons[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},   {"no", IDNO},
+  } buttons[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},      {"no", IDNO},
                  {"retry", IDRETRY}, {"abort", IDABORT},   {"ignore", IDIGNORE}};
   for (const auto& button : buttons) {
     if (_stricmp(button.name, name) == 0) return button.id;

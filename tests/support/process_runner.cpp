@@ -23,9 +23,8 @@ std::string LastErrorText(const char* what) {
 // The parent's environment with the request's pairs added or replaced, as the
 // double-NUL-terminated block CreateProcess wants.
 std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& extra) {
-  std::map<std::string, std::string, decltype([](const std::string& a, const std::string& b) {
-             return _stricmp(a.c_str(), b.c_str()) < 0;
-           })>
+  std::map<std::string, std::string,
+           decltype([](const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) < 0; })>
       variables;
   char* block = GetEnvironmentStrings();
   for (const char* p = block; *p; p += strlen(p) + 1) {
@@ -34,9 +33,11 @@ std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::strin
     if (eq != std::string::npos) variables[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   FreeEnvironmentStringsA(block);
-  for (const auto& [name, value] : extra) variables[name] = value;
+  for (const auto& [name, value] : extra)
+    variables[name] = value;
   std::string result;
-  for (const auto& [name, value] : variables) result += name + "=" + value + '\0';
+  for (const auto& [name, value] : variables)
+    result += name + "=" + value + '\0';
   result += '\0';
   return result;
 }
@@ -72,7 +73,8 @@ TRunResult RunProgram(const TRunRequest& request) {
   SetHandleInformation(readRaw, HANDLE_FLAG_INHERIT, 0);
 
   std::string commandLine = QuoteArgument(request.program);
-  for (const auto& argument : request.arguments) commandLine += " " + QuoteArgument(argument);
+  for (const auto& argument : request.arguments)
+    commandLine += " " + QuoteArgument(argument);
   if (request.rawCommandLine) commandLine = *request.rawCommandLine;
   std::string environment = EnvironmentBlock(request.environment);
 
@@ -83,10 +85,8 @@ TRunResult RunProgram(const TRunRequest& request) {
   startup.hStdOutput = writeRaw;
   startup.hStdError = writeRaw;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                      environment.data(),
-                      request.workingFolder.empty() ? nullptr : request.workingFolder.c_str(),
-                      &startup, &process)) {
+  if (!CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                      request.workingFolder.empty() ? nullptr : request.workingFolder.c_str(), &startup, &process)) {
     result.error = LastErrorText("CreateProcess");
     return result;
   }

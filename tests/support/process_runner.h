@@ -15,17 +15,17 @@ struct TRunRequest {
   // When set, the whole command line exactly as given, program included,
   // instead of one built from program and arguments.
   std::optional<std::string> rawCommandLine;
-  std::string workingFolder;           // empty: the current one
+  std::string workingFolder;                                     // empty: the current one
   std::vector<std::pair<std::string, std::string>> environment;  // added to the parent's
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};
 };
 
 struct TRunResult {
   bool started = false;
-  bool timedOut = false;      // the process was killed at the timeout
+  bool timedOut = false;  // the process was killed at the timeout
   unsigned long exitCode = 0;
-  std::string output;         // standard output and standard error, interleaved
-  std::string error;          // why it did not start
+  std::string output;  // standard output and standard error, interleaved
+  std::string error;   // why it did not start
 };
 
 TRunResult RunProgram(const TRunRequest& request);

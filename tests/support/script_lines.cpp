@@ -29,9 +29,7 @@ TLine ElseIf(std::string variable, std::string op, std::string value, std::strin
 
 TLine If(std::string variable, std::string value) { return If(std::move(variable), kEquals, std::move(value)); }
 
-TLine ElseIf(std::string variable, std::string value) {
-  return ElseIf(std::move(variable), kEquals, std::move(value));
-}
+TLine ElseIf(std::string variable, std::string value) { return ElseIf(std::move(variable), kEquals, std::move(value)); }
 
 TLine Else() { return {"Else", {}}; }
 TLine End() { return {"End", {}}; }

@@ -169,9 +169,10 @@ void Dump(const TOptions& options, std::ostream& out, std::ostream& err) {
   }
   const std::string source = WriteSource(parsed->Sections());
   if (parsed->Serialize() != container) {
-    err << options.input << ": note: the container is not written the way compile writes one "
-                            "(line ends, spelling of numbers or TRUE, or data after its last section); "
-                            "the source compiles to the tidied form\n";
+    err << options.input
+        << ": note: the container is not written the way compile writes one "
+           "(line ends, spelling of numbers or TRUE, or data after its last section); "
+           "the source compiles to the tidied form\n";
   }
   if (options.output) {
     WriteFile(*options.output, source);

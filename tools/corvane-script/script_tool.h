@@ -10,9 +10,9 @@ namespace corvane::authoring {
 // Exit codes, listed in README.md.
 enum TExitCode : int {
   kExitOk = 0,
-  kExitBadInput = 1,  // the source, container or engine is faulty
-  kExitUsage = 2,     // the command line is wrong
-  kExitFileError = 3, // a file cannot be read or written
+  kExitBadInput = 1,   // the source, container or engine is faulty
+  kExitUsage = 2,      // the command line is wrong
+  kExitFileError = 3,  // a file cannot be read or written
 };
 
 // arguments excludes the program name. Results go to out, messages to err.

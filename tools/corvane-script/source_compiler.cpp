@@ -122,13 +122,12 @@ private:
     const std::size_t colon = line.content.find(':');
     const std::string_view key = line.content.substr(0, colon);
     if (colon == std::string_view::npos || key.empty() || !std::ranges::all_of(key, IsKeyChar)) {
-      Fail(line.number, "expected a key such as \"title:\" or \"script:\", found " +
-                            Quoted(line.content));
+      Fail(line.number, "expected a key such as \"title:\" or \"script:\", found " + Quoted(line.content));
     }
     const auto [seen, added] = keyLines_.try_emplace(std::string(key), line.number);
     if (!added) {
-      Fail(line.number, Quoted(std::string(key) + ":") + " is given twice (first on line " +
-                            std::to_string(seen->second) + ")");
+      Fail(line.number,
+           Quoted(std::string(key) + ":") + " is given twice (first on line " + std::to_string(seen->second) + ")");
     }
     const std::string_view rest = line.content.substr(colon + 1);
     if (ReadSingleLineKey(line.number, key, rest)) {
@@ -139,8 +138,7 @@ private:
       Fail(line.number, "unknown key " + Quoted(key));
     }
     if (!TrimBlanks(rest).empty()) {
-      Fail(line.number, Quoted(std::string(key) + ":") +
-                            " takes its items on the indented lines below it");
+      Fail(line.number, Quoted(std::string(key) + ":") + " takes its items on the indented lines below it");
     }
     const std::size_t end = BlockEnd(i + 1);
     if (key == kScriptKey) {
@@ -245,8 +243,9 @@ private:
     if (pos < content.size() && content[pos] == '{') {
       const std::string_view guid = TrimTrailingBlanks(content.substr(pos));
       if (!IsUpperCaseGuid(guid)) {
-        Fail(line.number, Quoted(guid) + " is not an upper-case braced GUID such as "
-                          "{BCE775E9-14F6-44FC-B1F2-BC1D4C313260} (other texts: guid=|...|)");
+        Fail(line.number, Quoted(guid) +
+                              " is not an upper-case braced GUID such as "
+                              "{BCE775E9-14F6-44FC-B1F2-BC1D4C313260} (other texts: guid=|...|)");
       }
       if (command.guid) {
         Fail(line.number, "the command has both guid= and a GUID");
@@ -255,8 +254,8 @@ private:
       pos = content.size();
     }
     if (pos < content.size()) {
-      Fail(line.number, "unexpected " + Quoted(content.substr(pos)) +
-                            "; a command line reads NAME [attributes] {GUID}");
+      Fail(line.number,
+           "unexpected " + Quoted(content.substr(pos)) + "; a command line reads NAME [attributes] {GUID}");
     }
     return command;
   }
@@ -269,8 +268,7 @@ private:
   }
 
   // "[key=value flag ...]" from just after "["; returns the position after "]".
-  std::size_t ParseAttributes(std::size_t line, std::string_view text, std::size_t pos,
-                              TSourceCommand& command) const {
+  std::size_t ParseAttributes(std::size_t line, std::string_view text, std::size_t pos, TSourceCommand& command) const {
     std::set<std::string, std::less<>> seen;
     for (;;) {
       pos = SkipBlanks(text, pos);
@@ -319,8 +317,7 @@ private:
     const bool isFlag = key == "disabled" || key == "empty-block";
     const bool isValued = key == "mark" || key == "header" || key == "media" || key == "guid";
     if (!isFlag && !isValued) {
-      Fail(line, "unknown attribute " + Quoted(key) +
-                     " (known: disabled, header=, media=, guid=, mark=, empty-block)");
+      Fail(line, "unknown attribute " + Quoted(key) + " (known: disabled, header=, media=, guid=, mark=, empty-block)");
     }
     if (isFlag && value) {
       Fail(line, "the attribute " + Quoted(key) + " takes no value");
@@ -359,13 +356,12 @@ private:
     const std::optional<std::size_t> script = KeyLine(kScriptKey);
     for (std::string_view raw : {kCommandNamesKey, kCommandGuidsKey, kDisabledMarksKey, kMediaFoldersKey}) {
       if (script && KeyLine(raw)) {
-        Fail(*KeyLine(raw), Quoted(std::string(raw) + ":") +
-                                " gives a command list verbatim and cannot be used with \"script:\"");
+        Fail(*KeyLine(raw),
+             Quoted(std::string(raw) + ":") + " gives a command list verbatim and cannot be used with \"script:\"");
       }
     }
     if (!blockOrder_.empty() && (!script || KeyLine(kParameterBlocksKey))) {
-      Fail(*KeyLine(kBlockOrderKey),
-           "\"block-order:\" orders the parameter lines of the commands under \"script:\"");
+      Fail(*KeyLine(kBlockOrderKey), "\"block-order:\" orders the parameter lines of the commands under \"script:\"");
     }
     if (!script) {
       return;
@@ -392,8 +388,8 @@ private:
       }
       const auto [other, added] = used.try_emplace(*command.guid, command.line);
       if (!added) {
-        Fail(command.line, "the GUID " + *command.guid + " is already used by the command on line " +
-                               std::to_string(other->second));
+        Fail(command.line,
+             "the GUID " + *command.guid + " is already used by the command on line " + std::to_string(other->second));
       }
     }
   }
@@ -444,16 +440,17 @@ private:
     for (const TBlockOrderEntry& entry : blockOrder_) {
       const auto found = byGuid.find(entry.guid);
       if (found == byGuid.end()) {
-        Fail(entry.line, Quoted(entry.guid) + " is not the GUID of a command with parameter lines, "
-                                               "or is listed twice");
+        Fail(entry.line, Quoted(entry.guid) +
+                             " is not the GUID of a command with parameter lines, "
+                             "or is listed twice");
       }
       ordered.push_back(found->second);
       byGuid.erase(found);
     }
     if (!byGuid.empty()) {
       Fail(*KeyLine(kBlockOrderKey), "\"block-order:\" does not list the command on line " +
-                                         std::to_string(byGuid.begin()->second->line) + " (" +
-                                         byGuid.begin()->first + ")");
+                                         std::to_string(byGuid.begin()->second->line) + " (" + byGuid.begin()->first +
+                                         ")");
     }
     return ordered;
   }

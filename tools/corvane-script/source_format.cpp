@@ -12,8 +12,7 @@ const std::vector<TTextKey>& TextKeys() {
       {"publisher", [](TContainerSections& s) -> std::string& { return s.support.publisher; }},
       {"contact", [](TContainerSections& s) -> std::string& { return s.support.contact; }},
       {"help-link", [](TContainerSections& s) -> std::string& { return s.support.helpLink; }},
-      {"update-info-link",
-       [](TContainerSections& s) -> std::string& { return s.support.updateInfoLink; }},
+      {"update-info-link", [](TContainerSections& s) -> std::string& { return s.support.updateInfoLink; }},
       {"comments", [](TContainerSections& s) -> std::string& { return s.support.comments; }},
       {"default-language", [](TContainerSections& s) -> std::string& { return s.defaultLanguage; }},
   };

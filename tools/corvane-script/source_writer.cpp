@@ -15,9 +15,7 @@ constexpr std::string_view kCommandIndent = "  ";
 constexpr std::string_view kParameterIndent = "    ";
 constexpr std::string_view kListIndent = "  ";
 
-bool HasOuterBlank(std::string_view text) {
-  return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-}
+bool HasOuterBlank(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
 
 // A value line: raw unless the reader would trim it, skip it or take it as
 // delimited.
@@ -63,8 +61,7 @@ struct TCommandBlock {
 
 class TSourceWriter {
 public:
-  explicit TSourceWriter(const TContainerSections& sections)
-      : s_(sections), structured_(HasParallelCommandLists()) {
+  explicit TSourceWriter(const TContainerSections& sections) : s_(sections), structured_(HasParallelCommandLists()) {
     if (structured_) {
       SplitParameterBlocks();
       SplitHeaderTable();
@@ -89,8 +86,7 @@ public:
 private:
   bool HasParallelCommandLists() const {
     const std::size_t count = s_.commandNames.size();
-    if (s_.commandGuids.size() != count || s_.disabledMarks.size() != count ||
-        s_.mediaFolders.size() != count) {
+    if (s_.commandGuids.size() != count || s_.disabledMarks.size() != count || s_.mediaFolders.size() != count) {
       return false;
     }
     const std::set<std::string> distinct(s_.commandGuids.begin(), s_.commandGuids.end());
@@ -158,8 +154,7 @@ private:
     if (key == kCommandHeadersKey) {
       return !structured_ || rawHeaders_;
     }
-    if (key == kCommandNamesKey || key == kCommandGuidsKey || key == kDisabledMarksKey ||
-        key == kMediaFoldersKey) {
+    if (key == kCommandNamesKey || key == kCommandGuidsKey || key == kDisabledMarksKey || key == kMediaFoldersKey) {
       return !structured_;
     }
     return true;

@@ -41,15 +41,13 @@ const std::set<std::string> kUnlayered = {"tests", "bench", "fuzz"};
 
 // Windows headers, refused above platform/ (kel is a Windows library).
 const std::set<std::string> kWindowsHeaders = {
-    "windows.h", "winbase.h", "winuser.h", "wingdi.h",  "winreg.h",   "winerror.h", "shlobj.h",
-    "shellapi.h", "shlwapi.h", "commctrl.h", "msi.h",   "msiquery.h", "objbase.h",  "ole2.h",
-    "objidl.h",  "winver.h",  "wincrypt.h", "tlhelp32.h", "psapi.h",  "unknwn.h",   "oleauto.h"};
+    "windows.h",  "winbase.h", "winuser.h",  "wingdi.h",   "winreg.h",   "winerror.h", "shlobj.h",
+    "shellapi.h", "shlwapi.h", "commctrl.h", "msi.h",      "msiquery.h", "objbase.h",  "ole2.h",
+    "objidl.h",   "winver.h",  "wincrypt.h", "tlhelp32.h", "psapi.h",    "unknwn.h",   "oleauto.h"};
 
 std::string FirstComponent(const std::string& path) { return path.substr(0, path.find('/')); }
 
-bool InTestFolder(const std::string& relative) {
-  return relative.find("/tests/") != std::string::npos;
-}
+bool InTestFolder(const std::string& relative) { return relative.find("/tests/") != std::string::npos; }
 
 std::string Lower(std::string text) {
   std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -72,7 +72,8 @@ TEST_F(FileCommandsOnWindows, FindAllFilesInTheSearchOrder) {
 
 TEST_F(FileCommandsOnWindows, FindAllFilesOverAThousandsOfFilesShowsProgressAndStopsOnCancel) {
   for (int folder = 0; folder < 60; ++folder) {
-    for (int file = 0; file < 50; ++file) Put("F" + std::to_string(folder) + "\\" + std::to_string(file) + ".dat");
+    for (int file = 0; file < 50; ++file)
+      Put("F" + std::to_string(folder) + "\\" + std::to_string(file) + ".dat");
   }
   runner.Run({Set("ROOT", root), {"Find All Files", {"$ROOT$\\*.dat", "TRUE", "FALSE", "all"}}});
   EXPECT_EQ(Count(runner.Value("ALL")), 3000u);
@@ -87,9 +88,10 @@ TEST_F(FileCommandsOnWindows, FindAllFilesOverAThousandsOfFilesShowsProgressAndS
 }
 
 TEST_F(FileCommandsOnWindows, DeleteFilesRecursiveEmptiesTheTreeAndRefusesARoot) {
-  for (const char* file : {"1.tmp", "A\\2.tmp", "A\\B\\3.tmp", "A\\B\\C\\4.tmp", "Keep\\kept.txt"}) Put(file);
-  runner.Run({Set("ROOT", root), {"Delete Files Recursive", {"$ROOT$\\*.tmp"}},
-              {"Delete Files Recursive", {"$UNSET$\\*.*"}}});
+  for (const char* file : {"1.tmp", "A\\2.tmp", "A\\B\\3.tmp", "A\\B\\C\\4.tmp", "Keep\\kept.txt"})
+    Put(file);
+  runner.Run(
+      {Set("ROOT", root), {"Delete Files Recursive", {"$ROOT$\\*.tmp"}}, {"Delete Files Recursive", {"$UNSET$\\*.*"}}});
   EXPECT_TRUE(files.FolderExists(root));
   EXPECT_FALSE(files.FolderExists(Path("A")));
   EXPECT_EQ(files.FilesBelow(root), std::vector<std::string>{Path("Keep\\kept.txt")});

@@ -28,7 +28,9 @@ protected:
   static TRegistryKeyPath Key(const std::string& below = "") {
     return {TRegistryRoot::CurrentUser, below.empty() ? kTestKey : std::string(kTestKey) + "\\" + below};
   }
-  void Put(const std::string& name, const TRegistryValue& value) { ASSERT_TRUE(system.registry.Write(Key(), name, value)); }
+  void Put(const std::string& name, const TRegistryValue& value) {
+    ASSERT_TRUE(system.registry.Write(Key(), name, value));
+  }
 
   TWindowsSystem system;
   TRegistryCommandServices services{system.files, system.shellFolders};
@@ -90,9 +92,8 @@ TEST_F(RegistryCommandsOnWindows, DeletesAValueAndAKeyTree) {
 // The system's own profile reader, for comparison.
 std::string SystemIniValue(const std::string& path, const std::string& section, const std::string& key) {
   std::string value(260, '\0');
-  const DWORD length =
-      GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value.data(), static_cast<DWORD>(value.size()),
-                               path.c_str());
+  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value.data(),
+                                                static_cast<DWORD>(value.size()), path.c_str());
   value.resize(length);
   return value;
 }
@@ -110,7 +111,9 @@ TEST_F(RegistryCommandsOnWindows, IniSettingsAsTheSystemReadsThem) {
       "Quoted=\" blanks \"\r\n"
       "Single='one'\r\n"
       "Equals=a=b\r\n"
-      "Long=" + std::string(300, 'v') + "\r\n"
+      "Long=" +
+      std::string(300, 'v') +
+      "\r\n"
       "  [ Spaced ]\r\n"
       "Key=spaced section\r\n"
       "[setup]\r\n"
@@ -119,10 +122,10 @@ TEST_F(RegistryCommandsOnWindows, IniSettingsAsTheSystemReadsThem) {
       "Final=no line break";
   ASSERT_TRUE(system.files.WriteFile(path, {content}));
   ASSERT_TRUE(system.files.WriteFile(windowsPath, {"[Here]\r\nKey=in the Windows folder\r\n"}));
-  const std::pair<std::string, std::string> keys[] = {
-      {"Setup", "Path"}, {"SETUP", "tabbed"}, {"Setup", "Quoted"}, {"Setup", "Single"}, {"Setup", "Equals"},
-      {"Setup", "Long"}, {"Spaced", "Key"},   {"Setup", "Late"},   {"Last", "Final"},    {"Setup", "Missing"},
-      {"None", "Path"}};
+  const std::pair<std::string, std::string> keys[] = {{"Setup", "Path"},    {"SETUP", "tabbed"}, {"Setup", "Quoted"},
+                                                      {"Setup", "Single"},  {"Setup", "Equals"}, {"Setup", "Long"},
+                                                      {"Spaced", "Key"},    {"Setup", "Late"},   {"Last", "Final"},
+                                                      {"Setup", "Missing"}, {"None", "Path"}};
   std::vector<test::TLine> lines = {Set("INI", path)};
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     lines.push_back({"Get INI File Settings", {"V" + std::to_string(i), "$INI$", keys[i].first, keys[i].second}});

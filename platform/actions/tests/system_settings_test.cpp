@@ -27,12 +27,13 @@ TEST_F(SystemSettingsOnWindows, TheSystemAndItsVersion) {
     std::string answer;
   };
   const TCase cases[] = {
-      {17, "FALSE"}, {18, "TRUE"},  {21, "TRUE"},  {26, "TRUE"}, {69, "TRUE"}, {27, "TRUE"},
-      {28, "FALSE"}, {1, "TRUE"},   {8, "TRUE"},   {13, "TRUE"}, {63, "ADMIN"}, {0, "TRUE"},
-      {65, "FALSE"},  // the tests run as a 64-bit program
+      {17, "FALSE"}, {18, "TRUE"},  {21, "TRUE"}, {26, "TRUE"},  {69, "TRUE"}, {27, "TRUE"},  {28, "FALSE"},
+      {1, "TRUE"},   {8, "TRUE"},   {13, "TRUE"}, {63, "ADMIN"}, {0, "TRUE"},  {65, "FALSE"},  // the tests run as a
+                                                                                               // 64-bit program
       {68, "FALSE"}, {66, "FALSE"}, {59, ""},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Setting(c.code), c.answer) << c.code;
+  for (const TCase& c : cases)
+    EXPECT_EQ(Setting(c.code), c.answer) << c.code;
 }
 
 TEST_F(SystemSettingsOnWindows, LanguageUserAndComputer) {

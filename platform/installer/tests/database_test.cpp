@@ -36,7 +36,8 @@ TEST(InstallerDatabase, ViewsReadChangeAndCommitPropertyRows) {
     ASSERT_EQ(api.ViewExecute(all.value.Get()), 0u);
     std::vector<std::string> names;
     TInstallerReply<TInstallerHandle> row;
-    while ((row = api.ViewFetch(all.value.Get())).Succeeded()) names.push_back(RecordString(api, row.value.Get(), 1));
+    while ((row = api.ViewFetch(all.value.Get())).Succeeded())
+      names.push_back(RecordString(api, row.value.Get(), 1));
     EXPECT_EQ(row.result, kInstallerNoMoreItems);
     EXPECT_FALSE(row.value);
     EXPECT_NE(std::ranges::find(names, "CorvaneProbe"), names.end());
@@ -53,8 +54,8 @@ TEST(InstallerDatabase, ViewsReadChangeAndCommitPropertyRows) {
     EXPECT_EQ(api.ViewModify(probe.value.Get(), TViewModifyMode::Update, probeRow.value.Get()), 0u);
     api.ViewClose(probe.value.Get());
 
-    EXPECT_EQ(RunStatement(api, db, "INSERT INTO `Property` ( `Property` , `Value` ) VALUES ( 'CorvaneAdded' , 'one' )"),
-              0u);
+    EXPECT_EQ(
+        RunStatement(api, db, "INSERT INTO `Property` ( `Property` , `Value` ) VALUES ( 'CorvaneAdded' , 'one' )"), 0u);
     EXPECT_EQ(RunStatement(api, db, "UPDATE `Property` SET `Value`='two' WHERE `Property`='CorvaneAdded'"), 0u);
     // Inserting a row that exists fails; package preparation relies on the
     // update that follows it.

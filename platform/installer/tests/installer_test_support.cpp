@@ -48,8 +48,8 @@ std::string RecordString(TWinInstallerApi& api, TInstallerHandleValue record, un
 std::string PropertyValue(TWinInstallerApi& api, const std::string& package, const std::string& property) {
   auto database = api.OpenDatabase(package, TDatabaseOpenMode::ReadOnly);
   EXPECT_EQ(database.result, 0u);
-  auto view = api.DatabaseOpenView(database.value.Get(),
-                                   "SELECT `Value` FROM `Property` WHERE `Property`='" + property + "'");
+  auto view =
+      api.DatabaseOpenView(database.value.Get(), "SELECT `Value` FROM `Property` WHERE `Property`='" + property + "'");
   EXPECT_EQ(view.result, 0u);
   EXPECT_EQ(api.ViewExecute(view.value.Get()), 0u);
   auto row = api.ViewFetch(view.value.Get());

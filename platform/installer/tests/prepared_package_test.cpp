@@ -86,9 +86,9 @@ TEST(PreparedPackage, RecordsTheScriptReachedAndHoldsTheLastValueOfEachProperty)
   TDeferredScriptRun run;
   const std::string craftedValue = "hijacked' WHERE `Property`='CORVANEKEPT";
   EXPECT_THAT(run.engine.deferred.recordedProperties,
-              ElementsAre("AINSTALLFILES0", "FALSE", "ASKIPPEDREGISTRY0", "FALSE", "AREGISTRY0", "FALSE",
-                          "ASHORTCUT0", "FALSE", "AFILETYPE0", "FALSE",  //
-                          "AINSTALLFILES0", "TRUE", "PINSTALLFILES0_1", "C:\\First\\bin",  //
+              ElementsAre("AINSTALLFILES0", "FALSE", "ASKIPPEDREGISTRY0", "FALSE", "AREGISTRY0", "FALSE", "ASHORTCUT0",
+                          "FALSE", "AFILETYPE0", "FALSE",                                   //
+                          "AINSTALLFILES0", "TRUE", "PINSTALLFILES0_1", "C:\\First\\bin",   //
                           "AINSTALLFILES0", "TRUE", "PINSTALLFILES0_1", "C:\\Second\\bin",  //
                           "AREGISTRY0", "TRUE", "PREGISTRY0_1", "Software\\Corvane's \"Key\"", "PREGISTRY0_2",
                           "first line$NEWLINE$second line", "PREGISTRY0_3", craftedValue,  //
@@ -103,14 +103,14 @@ TEST(PreparedPackage, RecordsTheScriptReachedAndHoldsTheLastValueOfEachProperty)
   EXPECT_THAT(run.engine.deferred.packageQueue, IsEmpty());
 
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"AREGISTRY0", "TRUE"},                                  // in the package before, changed
-      {"PREGISTRY0_1", "Software\\Corvane's \"Key\""},         // in the package before, quotes intact
-      {"PREGISTRY0_2", "first line\r\nsecond line"},           // the line break as CR LF
-      {"PREGISTRY0_3", craftedValue},                          // a value, not a statement
-      {"CORVANEKEPT", "before"},                               // which no value rewrites
-      {"AINSTALLFILES0", "TRUE"},                              // new
-      {"PINSTALLFILES0_1", "C:\\Second\\bin"},                 // reached twice: the later value
-      {"ASKIPPEDREGISTRY0", "FALSE"},                          // in a branch not taken
+      {"AREGISTRY0", "TRUE"},                           // in the package before, changed
+      {"PREGISTRY0_1", "Software\\Corvane's \"Key\""},  // in the package before, quotes intact
+      {"PREGISTRY0_2", "first line\r\nsecond line"},    // the line break as CR LF
+      {"PREGISTRY0_3", craftedValue},                   // a value, not a statement
+      {"CORVANEKEPT", "before"},                        // which no value rewrites
+      {"AINSTALLFILES0", "TRUE"},                       // new
+      {"PINSTALLFILES0_1", "C:\\Second\\bin"},          // reached twice: the later value
+      {"ASKIPPEDREGISTRY0", "FALSE"},                   // in a branch not taken
       {"ASHORTCUT0", "TRUE"},
       {"PSHORTCUT0_1", "C:\\Second\\Shortcuts"},
       {"AFILETYPE0", "TRUE"},

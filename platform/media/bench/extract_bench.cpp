@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   }
   corvane::TKelArchiveLibrary library;
   corvane::TWindowsWorkerThreads workers;
-  corvane::TExtractionJob job({argv[1], argv[2], "", true, true}, [&workers] { workers.Wake(0); }, "% complete");
+  corvane::TExtractionJob job(
+      {argv[1], argv[2], "", true, true}, [&workers] { workers.Wake(0); }, "% complete");
   corvane::TArchiveExtraction extraction;
   extraction.archivePath = argv[1];
   extraction.destination = argv[2];

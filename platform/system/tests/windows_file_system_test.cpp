@@ -21,7 +21,8 @@ protected:
     CreateDirectoryA((folder_ + "translations.Folder").c_str(), nullptr);
   }
   void TearDown() override {
-    for (const std::string& name : files_.FileNames(folder_)) DeleteFileA((folder_ + name).c_str());
+    for (const std::string& name : files_.FileNames(folder_))
+      DeleteFileA((folder_ + name).c_str());
     RemoveDirectoryA((folder_ + "translations.Folder").c_str());
     RemoveDirectoryA(folder_.c_str());
   }

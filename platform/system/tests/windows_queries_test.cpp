@@ -63,7 +63,8 @@ TEST_F(WindowsSystemQueriesTest, ShortAndLongFormsOfAPath) {
   const std::string full = MakeFile("Long Folder Name\\Some Long File Name.text");
   const std::string shortForm = files.ShortPath(full);
   ASSERT_FALSE(shortForm.empty());
-  for (const std::string_view name : {FileNamePart(shortForm), FileNamePart(WithoutTrailingBackslash(FolderPart(shortForm)))}) {
+  for (const std::string_view name :
+       {FileNamePart(shortForm), FileNamePart(WithoutTrailingBackslash(FolderPart(shortForm)))}) {
     EXPECT_LE(name.size(), 12u) << shortForm;
     EXPECT_EQ(name.find(' '), std::string_view::npos) << shortForm;
   }

@@ -26,12 +26,9 @@ protected:
 
 TEST_F(WindowsRegistry, EveryValueTypeReadsBackAsWritten) {
   const TRegistryValue values[] = {
-      TRegistryValue::String("C:\\Program Files\\Acme"),
-      TRegistryValue::ExpandString("%SystemRoot%\\x"),
-      TRegistryValue::MultiString({"one", "two"}),
-      TRegistryValue::Number32(0xFFFFFFFF),
-      TRegistryValue::Number64(0x0123456789ABCDEF),
-      TRegistryValue::Binary("\0\x01\xFF"s),
+      TRegistryValue::String("C:\\Program Files\\Acme"), TRegistryValue::ExpandString("%SystemRoot%\\x"),
+      TRegistryValue::MultiString({"one", "two"}),       TRegistryValue::Number32(0xFFFFFFFF),
+      TRegistryValue::Number64(0x0123456789ABCDEF),      TRegistryValue::Binary("\0\x01\xFF"s),
   };
   for (const TRegistryValue& value : values) {
     ASSERT_TRUE(registry.Write(Key("deep\\er"), "Value", value));

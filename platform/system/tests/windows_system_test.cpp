@@ -78,7 +78,8 @@ TEST(WindowsSystem, FilesTextAndGuids) {
   ASSERT_EQ(guid.size(), 38u);
   EXPECT_EQ(guid.front(), '{');
   EXPECT_EQ(guid.back(), '}');
-  for (std::size_t dash : {9u, 14u, 19u, 24u}) EXPECT_EQ(guid[dash], '-') << guid;
+  for (std::size_t dash : {9u, 14u, 19u, 24u})
+    EXPECT_EQ(guid[dash], '-') << guid;
   EXPECT_EQ(guid.find_first_not_of("{}-0123456789ABCDEF"), std::string::npos) << guid;
   EXPECT_NE(system.facts.NewGuid(), guid);
 }

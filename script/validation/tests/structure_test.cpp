@@ -63,14 +63,18 @@ TEST(ValidatorLabels, StandOnlyAtTopLevel) {
 TEST(ValidatorLabels, NamesAreUniqueAndGoToTargetsExist) {
   ExpectCases({
       {"same name in another case", {Label("Again"), Set("A"), Label("AGAIN")}, {2, "LABEL re-defined: AGAIN"}},
-      {"disabled label still defines its name", {Disabled(Label("again")), Label("again")}, {1, "LABEL re-defined: again"}},
+      {"disabled label still defines its name",
+       {Disabled(Label("again")), Label("again")},
+       {1, "LABEL re-defined: again"}},
       {"undefined target", {Label("start"), GoTo("Finish")}, {1, "LABEL undefined: Finish"}},
       {"target in another case", {Label("start"), GoTo("START")}, Passed()},
       {"target only on a disabled label", {Disabled(Label("start")), GoTo("start")}, Passed()},
       {"forward jump", {GoTo("later"), Set("A"), Label("later")}, Passed()},
       {"empty target with no empty label", {GoTo("")}, {0, "LABEL undefined: "}},
       // Labels are collected before any command is checked.
-      {"duplicate wins over an earlier bad goto", {GoTo("nowhere"), Label("x"), Label("X")}, {2, "LABEL re-defined: X"}},
+      {"duplicate wins over an earlier bad goto",
+       {GoTo("nowhere"), Label("x"), Label("X")},
+       {2, "LABEL re-defined: X"}},
   });
 }
 

@@ -17,14 +17,13 @@ using ::testing::UnorderedElementsAreArray;
 
 TEST(ValidatorPredefinedNames, AreTheRunsVariables) {
   const std::vector<std::string_view> expected = {
-      "NOBRAND",     "TIME",          "DATE",         "NEWINSTANCE", "SELECTED",    "WINDOWHANDLE",
-      "EXEDIR",      "EXEFILE",       "UNINSTALLLINK", "ABORT",      "SILENT",      "LOGGED",
-      "CMDLINE",     "SFXPATH",       "SFXFILE",      "LASTERROR",   "PROGRESSMODE", "PROGRESSTEXT",
-      "PROGRESS",    "LICENSE",       "USERNAME",     "USERCOMPANY", "REBOOTCOMPUTER", "RUNAPP",
-      "WIZARD",      "VERSION",       "TARGETDIR",    "STARTMENU",   "ADVERTISE",   "ALLUSERS",
-      "COMPLETE",    "MINIMUM",       "PERSONALIZED", "MODIFY",      "REPAIR",      "REMOVE",
-      "DATADIR",     "PRODUCTCODE",   "REVISIONCODE", "ROOTDIR",     "MAINTENANCE", "NEEDSUPGRADE",
-      "TITLE",       "COMPANY",       "TEMPDIR",      "SUPPORTDIR",  "MSIFILE",     "LANGUAGE"};
+      "NOBRAND",     "TIME",           "DATE",         "NEWINSTANCE",  "SELECTED",     "WINDOWHANDLE", "EXEDIR",
+      "EXEFILE",     "UNINSTALLLINK",  "ABORT",        "SILENT",       "LOGGED",       "CMDLINE",      "SFXPATH",
+      "SFXFILE",     "LASTERROR",      "PROGRESSMODE", "PROGRESSTEXT", "PROGRESS",     "LICENSE",      "USERNAME",
+      "USERCOMPANY", "REBOOTCOMPUTER", "RUNAPP",       "WIZARD",       "VERSION",      "TARGETDIR",    "STARTMENU",
+      "ADVERTISE",   "ALLUSERS",       "COMPLETE",     "MINIMUM",      "PERSONALIZED", "MODIFY",       "REPAIR",
+      "REMOVE",      "DATADIR",        "PRODUCTCODE",  "REVISIONCODE", "ROOTDIR",      "MAINTENANCE",  "NEEDSUPGRADE",
+      "TITLE",       "COMPANY",        "TEMPDIR",      "SUPPORTDIR",   "MSIFILE",      "LANGUAGE"};
   EXPECT_THAT(PredefinedVariableNames(), UnorderedElementsAreArray(expected));
 }
 

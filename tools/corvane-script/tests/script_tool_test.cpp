@@ -119,7 +119,8 @@ TEST_F(ScriptTool, CompileWithThisMinGwExecutableAsEngine) {
   ASSERT_TRUE(imageEnd);
   WriteBytes(Path("engine.exe"), self);
 
-  const TRun run = RunTool({"compile", Path("setup.cvscript"), "--engine", Path("engine.exe"), "-o", Path("setup.exe")});
+  const TRun run =
+      RunTool({"compile", Path("setup.cvscript"), "--engine", Path("engine.exe"), "-o", Path("setup.exe")});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   const std::string written = ReadBytes(Path("setup.exe"));
   const std::string container = ContainerOf(kSource, Path("setup.cvscript"));
@@ -176,14 +177,20 @@ TEST_F(ScriptTool, FailuresGiveTheDocumentedExitCodes) {
       {{"compile", Path("setup.cvscript"), Path("more"), "-o", Path("x")}, kExitUsage, "is one too many"},
       {{"compile", Path("setup.cvscript"), "-o", Path("x"), "--quiet"}, kExitUsage, "unknown option \"--quiet\""},
       {{"dump", Path("setup.container"), "--engine", Path("e")}, kExitUsage, "unknown option \"--engine\""},
-      {{"compile", Path("missing.cvscript"), "-o", Path("x")}, kExitFileError,
+      {{"compile", Path("missing.cvscript"), "-o", Path("x")},
+       kExitFileError,
        Path("missing.cvscript") + ": cannot be opened"},
-      {{"compile", Path("setup.cvscript"), "-o", Path("a folder")}, kExitFileError, "a folder: cannot be opened for writing"},
-      {{"compile", Path("bad.cvscript"), "-o", Path("x")}, kExitBadInput,
+      {{"compile", Path("setup.cvscript"), "-o", Path("a folder")},
+       kExitFileError,
+       "a folder: cannot be opened for writing"},
+      {{"compile", Path("bad.cvscript"), "-o", Path("x")},
+       kExitBadInput,
        Path("bad.cvscript") + ":3: unknown attribute \"bogus\""},
-      {{"compile", Path("setup.cvscript"), "--engine", Path("text.exe"), "-o", Path("x")}, kExitBadInput,
+      {{"compile", Path("setup.cvscript"), "--engine", Path("text.exe"), "-o", Path("x")},
+       kExitBadInput,
        "text.exe: not a Windows executable"},
-      {{"compile", Path("setup.cvscript"), "--engine", Path("cut.exe"), "-o", Path("x")}, kExitBadInput,
+      {{"compile", Path("setup.cvscript"), "--engine", Path("cut.exe"), "-o", Path("x")},
+       kExitBadInput,
        "cut.exe: not a Windows executable, or cut short"},
       {{"dump", Path("damaged.container")}, kExitBadInput, "section 2 (command GUIDs) ends before"},
       {{"dump", Path("bare.exe")}, kExitBadInput, "bare.exe: the executable carries no script container"},

@@ -45,13 +45,19 @@ TEST(SourceCompile, FillsEverySectionFromKeysListsAndTheScript) {
       "media-files:\n"
       "  OFFLINE\n"
       "  bin\\sample.exe\n"
-      "  OFFLINE\\" + std::string(kHeader) + "\\\n"
+      "  OFFLINE\\" +
+      std::string(kHeader) +
+      "\\\n"
       "script:\n"
-      "  Display Dialog " + kDialogGuid + "\n"
+      "  Display Dialog " +
+      kDialogGuid +
+      "\n"
       "    Welcome\n"
       "  End\n"
       "\n"
-      "  Install Files [header=" + kHeader + " media=OFFLINE\\ disabled] {11111111-2222-3333-4444-555555555555}\n"
+      "  Install Files [header=" +
+      kHeader +
+      " media=OFFLINE\\ disabled] {11111111-2222-3333-4444-555555555555}\n"
       "    # a comment between parameter lines\n"
       "    $TARGETDIR$\n"
       "    ||\n"
@@ -142,8 +148,8 @@ TEST(SourceCompile, GeneratedGuidsDependOnFileNamePositionAndContent) {
   EXPECT_EQ(edited.commandGuids[0], first.commandGuids[0]);
   EXPECT_NE(edited.commandGuids[1], first.commandGuids[1]);
   EXPECT_EQ(edited.commandGuids[2], first.commandGuids[2]);
-  EXPECT_EQ(edited.productCode, first.productCode);     // same file, same title
-  EXPECT_NE(edited.revisionCode, first.revisionCode);   // another revision
+  EXPECT_EQ(edited.productCode, first.productCode);    // same file, same title
+  EXPECT_NE(edited.revisionCode, first.revisionCode);  // another revision
 
   const TContainerSections renamed = Compile(source, "other.cvscript");
   EXPECT_NE(renamed.commandGuids[0], first.commandGuids[0]);
@@ -152,8 +158,7 @@ TEST(SourceCompile, GeneratedGuidsDependOnFileNamePositionAndContent) {
 
 TEST(SourceCompile, AGuidAsAParameterLineAfterThatCommandsBlockIsFine) {
   const std::string guid = "{11111111-1111-1111-1111-111111111111}";
-  const TContainerSections s =
-      Compile("script:\n  If " + guid + "\n    x\n  Comment\n    " + guid + "\n");
+  const TContainerSections s = Compile("script:\n  If " + guid + "\n    x\n  Comment\n    " + guid + "\n");
   EXPECT_EQ(TScriptContainer(s).Parameter(guid, 1), "x");
 }
 
@@ -168,8 +173,8 @@ TEST(SourceCompile, BlockOrderAndVerbatimListsGiveTheSectionsAsWritten) {
       "  {11111111-1111-1111-1111-111111111111}\n"
       "  {22222222-2222-2222-2222-222222222222}\n");
   EXPECT_THAT(ordered.parameterBlocks,
-              ElementsAre("{33333333-3333-3333-3333-333333333333}", "B", "{11111111-1111-1111-1111-111111111111}",
-                          "A", "{22222222-2222-2222-2222-222222222222}"));
+              ElementsAre("{33333333-3333-3333-3333-333333333333}", "B", "{11111111-1111-1111-1111-111111111111}", "A",
+                          "{22222222-2222-2222-2222-222222222222}"));
 
   const TContainerSections verbatim = Compile(
       "command-names:\n  If\n  End\n"

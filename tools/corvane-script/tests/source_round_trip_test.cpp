@@ -82,13 +82,18 @@ std::vector<TRoundTripCase> RoundTripCases() {
   cases.push_back({"headers on every command, one empty", ThreeCommands(), {}});
   cases.back().sections.headerTable = {"H0", "0", "", "1", "H2", "2"};
 
-  cases.push_back({"a short GUID list", ThreeCommands(), {"command-names:", "command-guids:", "parameter-blocks:", "command-headers:"}});
+  cases.push_back({"a short GUID list",
+                   ThreeCommands(),
+                   {"command-names:", "command-guids:", "parameter-blocks:", "command-headers:"}});
   cases.back().sections.commandGuids.pop_back();
 
-  cases.push_back({"no media folders at all", ThreeCommands(), {"command-names:", "disabled-marks:", "parameter-blocks:", "command-headers:"}});
+  cases.push_back({"no media folders at all",
+                   ThreeCommands(),
+                   {"command-names:", "disabled-marks:", "parameter-blocks:", "command-headers:"}});
   cases.back().sections.mediaFolders.clear();
 
-  cases.push_back({"a repeated GUID", ThreeCommands(),
+  cases.push_back({"a repeated GUID",
+                   ThreeCommands(),
                    {"command-names:", "command-guids:", "parameter-blocks:", "command-headers:"}});
   cases.back().sections.commandGuids[2] = kA;
 
@@ -197,9 +202,13 @@ private:
   }
 
   std::string Text() {
-    static constexpr std::string_view kPieces[] = {"", " ", "\t", "\r", "|", "||", "#", "[", "]", "{", "}",
-                                                   "=", "$", "C", "0", "1", "a", "Set Variable", "\xE9",
-                                                   "header=", "{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}"};
+    static constexpr std::string_view kPieces[] = {"",     " ",       "\t",
+                                                   "\r",   "|",       "||",
+                                                   "#",    "[",       "]",
+                                                   "{",    "}",       "=",
+                                                   "$",    "C",       "0",
+                                                   "1",    "a",       "Set Variable",
+                                                   "\xE9", "header=", "{AAAAAAAA-AAAA-AAAA-AAAA-AAAAAAAAAAAA}"};
     std::string text;
     for (std::size_t n = Below(4); n > 0; --n) {
       text += kPieces[Below(std::size(kPieces))];
@@ -211,7 +220,7 @@ private:
     std::vector<std::string> lines;
     for (std::size_t n = Below(most + 1); n > 0; --n) {
       const std::size_t kind = indexesAndGuids ? Below(4) : 0;
-      lines.push_back(kind == 1 ? std::string(kGuids[Below(std::size(kGuids))])
+      lines.push_back(kind == 1   ? std::string(kGuids[Below(std::size(kGuids))])
                       : kind == 2 ? std::to_string(Below(6))
                                   : Text());
     }
@@ -229,7 +238,8 @@ TEST(SourceRoundTrip, RandomContainersCompileBackToTheSameBytes) {
     const std::string source = WriteSource(sections);
     try {
       ASSERT_EQ(TScriptContainer(CompileSource(source, "random.cvscript")).Serialize(), expected)
-          << "case " << i << "\n" << source;
+          << "case " << i << "\n"
+          << source;
     } catch (const TSourceError& error) {
       FAIL() << "case " << i << ": " << error.what() << "\n" << source;
     }
