@@ -14,9 +14,6 @@
 namespace corvane {
 namespace {
 
-// The layout whose installation data is fetched right before the lines that need it.
-constexpr int kMediaOnDemandLayout = 2;
-
 struct TTranslatableLine {
   std::size_t line;
   int slot;
@@ -30,7 +27,7 @@ struct TParameterSource {
 enum class TAlsoRecorded { Nothing, ShortcutText, ProgIdText, MediaStep };
 
 struct TDeferredCommand {
-  std::string name;
+  TCommand id;
   std::vector<TTranslatableLine> translatable;
   std::vector<TParameterSource> parameters;  // in ascending digit order
   TAlsoRecorded also = TAlsoRecorded::Nothing;
@@ -41,23 +38,24 @@ std::vector<TDeferredCommand> DeferredCommands() {
   const std::vector<TParameterSource> shortcutParameters = {{1, 3}, {2, 1}, {3, 5}, {4, 6}};
   const std::vector<TTranslatableLine> fileTypeTexts = {{1, 1}, {3, 2}};
   using enum TAlsoRecorded;
+  using enum TCommand;
   return {
-      {"Write Registry", {}, {{1, 3}, {2, 4}, {3, 5}}},
-      {"Create File Type", fileTypeTexts, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
-      {"Advertised File Type", fileTypeTexts, {}, ProgIdText},
-      {"Create Folder", {}, {{1, 1}}},
-      {"Create Shortcut", shortcutTexts, shortcutParameters, ShortcutText},
-      {"Advertised Shortcut", shortcutTexts, shortcutParameters, ShortcutText},
-      {"Copy/Move Local Files", {}, {{1, 1}, {2, 3}}},
-      {"Delete Files", {}, {{1, 1}}},
-      {"Edit INI File", {}, {{1, 1}, {2, 4}, {3, 5}, {4, 6}}},
-      {"Set Environment", {}, {{1, 2}}},
-      {"Install Files", {}, {{1, 3}}, MediaStep},
-      {"Install Assembly", {}, {{1, 3}}, MediaStep},
-      {"Control Service", {{1, 1}}, {{1, 1}, {2, 2}}},
-      {"Create ODBC DSN", {}, {}},
-      {"Install ODBC Driver", {}, {{1, 4}}, MediaStep},
-      {"Install Service",
+      {WriteRegistry, {}, {{1, 3}, {2, 4}, {3, 5}}},
+      {CreateFileType, fileTypeTexts, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+      {AdvertisedFileType, fileTypeTexts, {}, ProgIdText},
+      {CreateFolder, {}, {{1, 1}}},
+      {CreateShortcut, shortcutTexts, shortcutParameters, ShortcutText},
+      {AdvertisedShortcut, shortcutTexts, shortcutParameters, ShortcutText},
+      {CopyMoveLocalFiles, {}, {{1, 1}, {2, 3}}},
+      {DeleteFiles, {}, {{1, 1}}},
+      {EditIniFile, {}, {{1, 1}, {2, 4}, {3, 5}, {4, 6}}},
+      {SetEnvironment, {}, {{1, 2}}},
+      {InstallFiles, {}, {{1, 3}}, MediaStep},
+      {InstallAssembly, {}, {{1, 3}}, MediaStep},
+      {ControlService, {{1, 1}}, {{1, 1}, {2, 2}}},
+      {CreateOdbcDsn, {}, {}},
+      {InstallOdbcDriver, {}, {{1, 4}}, MediaStep},
+      {InstallService,
        {{4, 1}, {5, 2}, {6, 3}, {9, 4}, {10, 5}},
        {{1, 2}, {2, 4}, {3, 5}, {4, 9}, {5, 10}, {6, 13}, {7, 14}, {8, 15}, {9, 6}},
        MediaStep},
@@ -73,23 +71,13 @@ std::string PreparedText(TRunContext& run, const TTranslatableLine& translatable
   return translation ? run.Store().Substitute(*translation) : text;
 }
 
-// False when the media could not be made available: the user has been told
-// and the run ends here.
 bool MediaAvailable(TRunContext& run, TMediaStep& mediaStep) {
   const TScriptContainer& container = run.Container();
   const std::string& mediaFolder = container.MediaFolder(run.CommandIndex());
   if (container.Sections().mediaLayout != kMediaOnDemandLayout || mediaFolder.empty()) {
     return true;
   }
-  try {
-    mediaStep.Fetch(run, mediaFolder);
-    return true;
-  } catch (const TMediaStepError& error) {
-    // Shown in silent runs as well: without its data the setup cannot go on.
-    run.Host().messageBox.Show(run.State().progressWindow, run.Caption(), error.what(), kErrorBox);
-    run.EndRun();
-    return false;
-  }
+  return FetchMediaOrEndRun(run, mediaStep, mediaFolder);
 }
 
 void RecordDeferredCommand(TRunContext& run, const TDeferredCommand& command, TMediaStep& mediaStep) {
@@ -139,8 +127,8 @@ std::string ShortcutNameForm(std::string_view name) {
 
 void RegisterDeferredChangeCommands(TCommandTable& table, TMediaStep& mediaStep) {
   for (TDeferredCommand& command : DeferredCommands()) {
-    std::string name = command.name;
-    table.Register(std::move(name), [command = std::move(command), &mediaStep](TRunContext& run) {
+    const TCommand id = command.id;
+    table.Register(id, [command = std::move(command), &mediaStep](TRunContext& run) {
       RecordDeferredCommand(run, command, mediaStep);
     });
   }

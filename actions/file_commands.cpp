@@ -128,12 +128,12 @@ void WriteToTextFileCommand(TRunContext& run, TFileSystem& files) {
 
 void RegisterFileCommands(TCommandTable& table, TFileCommandServices& services) {
   TFileSystem& files = services.files;
-  table.Register("Does File/Folder Exist", [&files](TRunContext& run) { DoesFileFolderExistCommand(run, files); });
-  table.Register("Find All Files", [&services](TRunContext& run) { FindAllFilesCommand(run, services); });
-  table.Register("Check Disk Space", [&files](TRunContext& run) { CheckDiskSpaceCommand(run, files); });
-  table.Register("Delete Files Recursive", [&files](TRunContext& run) { DeleteFilesRecursiveCommand(run, files); });
-  table.Register("Read from Text File", [&files](TRunContext& run) { ReadFromTextFileCommand(run, files); });
-  table.Register("Write to Text File", [&files](TRunContext& run) { WriteToTextFileCommand(run, files); });
+  table.Register(TCommand::DoesFileFolderExist, [&files](TRunContext& run) { DoesFileFolderExistCommand(run, files); });
+  table.Register(TCommand::FindAllFiles, [&services](TRunContext& run) { FindAllFilesCommand(run, services); });
+  table.Register(TCommand::CheckDiskSpace, [&files](TRunContext& run) { CheckDiskSpaceCommand(run, files); });
+  table.Register(TCommand::DeleteFilesRecursive, [&files](TRunContext& run) { DeleteFilesRecursiveCommand(run, files); });
+  table.Register(TCommand::ReadFromTextFile, [&files](TRunContext& run) { ReadFromTextFileCommand(run, files); });
+  table.Register(TCommand::WriteToTextFile, [&files](TRunContext& run) { WriteToTextFileCommand(run, files); });
 }
 
 }  // namespace corvane

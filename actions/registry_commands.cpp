@@ -101,10 +101,10 @@ std::string RegistryValueText(const TRegistryRead& read) {
 }
 
 void RegisterRegistryCommands(TCommandTable& table, TRegistryCommandServices& services) {
-  table.Register("Read Registry", ReadRegistryCommand);
-  table.Register("Check Registry", CheckRegistryCommand);
-  table.Register("Delete Registry", DeleteRegistryCommand);
-  table.Register("Get INI File Settings", [&services](TRunContext& run) { GetIniFileSettingsCommand(run, services); });
+  table.Register(TCommand::ReadRegistry, ReadRegistryCommand);
+  table.Register(TCommand::CheckRegistry, CheckRegistryCommand);
+  table.Register(TCommand::DeleteRegistry, DeleteRegistryCommand);
+  table.Register(TCommand::GetIniFileSettings, [&services](TRunContext& run) { GetIniFileSettingsCommand(run, services); });
 }
 
 }  // namespace corvane

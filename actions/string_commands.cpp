@@ -83,16 +83,16 @@ void RegisterStringCommands(TCommandTable& table, TStringCommandServices& servic
   TFileSystem& files = services.files;
   TSystemFacts& facts = services.facts;
   TMathGenerator& generator = services.generator;
-  table.Register("Parse String", [&letterCase](TRunContext& run) { ParseStringCommand(run, letterCase); });
-  table.Register("Replace String", [&letterCase](TRunContext& run) { ReplaceStringCommand(run, letterCase); });
-  table.Register("Convert Case", [&letterCase](TRunContext& run) { ConvertCaseCommand(run, letterCase); });
-  table.Register("Convert Path", [&files](TRunContext& run) { ConvertPathCommand(run, files); });
-  table.Register("Extract Path", ExtractPathCommand);
-  table.Register("Mathematics", [&generator](TRunContext& run) { MathematicsCommand(run, generator); });
-  table.Register("Get Environment", [&facts](TRunContext& run) { GetEnvironmentCommand(run, facts); });
-  table.Register("Get File Version", [&files](TRunContext& run) { GetFileVersionCommand(run, files); });
-  table.Register("Check File Version", [&files](TRunContext& run) { CheckFileVersionCommand(run, files); });
-  table.Register("Get Temporary File", [&files](TRunContext& run) { GetTemporaryFileCommand(run, files); });
+  table.Register(TCommand::ParseString, [&letterCase](TRunContext& run) { ParseStringCommand(run, letterCase); });
+  table.Register(TCommand::ReplaceString, [&letterCase](TRunContext& run) { ReplaceStringCommand(run, letterCase); });
+  table.Register(TCommand::ConvertCase, [&letterCase](TRunContext& run) { ConvertCaseCommand(run, letterCase); });
+  table.Register(TCommand::ConvertPath, [&files](TRunContext& run) { ConvertPathCommand(run, files); });
+  table.Register(TCommand::ExtractPath, ExtractPathCommand);
+  table.Register(TCommand::Mathematics, [&generator](TRunContext& run) { MathematicsCommand(run, generator); });
+  table.Register(TCommand::GetEnvironment, [&facts](TRunContext& run) { GetEnvironmentCommand(run, facts); });
+  table.Register(TCommand::GetFileVersion, [&files](TRunContext& run) { GetFileVersionCommand(run, files); });
+  table.Register(TCommand::CheckFileVersion, [&files](TRunContext& run) { CheckFileVersionCommand(run, files); });
+  table.Register(TCommand::GetTemporaryFile, [&files](TRunContext& run) { GetTemporaryFileCommand(run, files); });
 }
 
 }  // namespace corvane

@@ -297,8 +297,8 @@ std::string FolderLocationAnswer(int code, bool allUsers, TMachine& machine) {
 }
 
 void RegisterSystemInfoCommands(TCommandTable& table, TSystemInfoServices& services) {
-  table.Register("Get System Settings", [&services](TRunContext& run) { GetSystemSettingsCommand(run, services); });
-  table.Register("Get Folder Location", [&services](TRunContext& run) { GetFolderLocationCommand(run, services); });
+  table.Register(TCommand::GetSystemSettings, [&services](TRunContext& run) { GetSystemSettingsCommand(run, services); });
+  table.Register(TCommand::GetFolderLocation, [&services](TRunContext& run) { GetFolderLocationCommand(run, services); });
 }
 
 }  // namespace corvane

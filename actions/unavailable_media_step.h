@@ -7,7 +7,6 @@
 
 namespace corvane {
 
-inline constexpr std::string_view kOfflineMediaFolder = "OFFLINE\\";
 inline constexpr std::string_view kWebMediaUnavailable = "Unable to download installation data from the web";
 inline constexpr std::string_view kOfflineMediaUnavailable = "Unable to copy installation data to local folders";
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/script_container.h"
+#include "script/command_catalogue.h"
 #include "script/command_table.h"
 #include "script/core_commands.h"
 #include "script/engine_context.h"
@@ -51,10 +52,10 @@ private:
 
 class TScriptWriter {
 public:
-  void Add(std::string name, std::vector<std::string> parameters) {
+  void Add(TCommand command, std::vector<std::string> parameters) {
     const std::string number = std::to_string(sections.commandNames.size());
     const std::string guid = "{B0000000-0000-0000-0000-" + std::string(12 - number.size(), '0') + number + "}";
-    sections.commandNames.push_back(std::move(name));
+    sections.commandNames.emplace_back(CommandName(command));
     sections.commandGuids.push_back(guid);
     sections.disabledMarks.emplace_back();
     sections.mediaFolders.emplace_back();
@@ -69,28 +70,28 @@ public:
 // by a GoTo Label loop on a counter.
 TScriptContainer MakeScript() {
   TScriptWriter script;
-  script.Add("Label", {"TOP"});
+  script.Add(TCommand::Label, {"TOP"});
   for (int block = 0; script.Size() + 10 + 5 <= kScriptLines; ++block) {
     const std::string a = Constant(block * 7 % kConstantsUsed);
     const std::string b = Constant(block * 13 % kConstantsUsed);
     const std::string pair = "$" + a + "$-$" + b + "$";
-    script.Add("Set Variable", {Work(block), pair});
-    script.Add("If", {Work(block), "0", pair, "FALSE"});
-    script.Add("Set Variable", {Work(block + 1), "$" + Work(block) + "$ taken"});
-    script.Add("Else", {});
-    script.Add("Set Variable", {Work(block + 1), "not taken"});
-    script.Add("End", {});
-    script.Add("If", {a, "2", "value-5", "FALSE"});
-    script.Add("Set Variable", {Work(block + 2), "$" + b + "$"});
-    script.Add("End", {});
-    script.Add("Comment", {"block " + std::to_string(block)});
+    script.Add(TCommand::SetVariable, {Work(block), pair});
+    script.Add(TCommand::If, {Work(block), "0", pair, "FALSE"});
+    script.Add(TCommand::SetVariable, {Work(block + 1), "$" + Work(block) + "$ taken"});
+    script.Add(TCommand::Else, {});
+    script.Add(TCommand::SetVariable, {Work(block + 1), "not taken"});
+    script.Add(TCommand::End, {});
+    script.Add(TCommand::If, {a, "2", "value-5", "FALSE"});
+    script.Add(TCommand::SetVariable, {Work(block + 2), "$" + b + "$"});
+    script.Add(TCommand::End, {});
+    script.Add(TCommand::Comment, {"block " + std::to_string(block)});
   }
-  script.Add("Set Variable", {"ROUND", "$ROUND$x"});
-  script.Add("If", {"ROUND", "0", std::string(kRounds, 'x'), "TRUE"});
-  script.Add("GoTo Label", {"TOP"});
-  script.Add("End", {});
+  script.Add(TCommand::SetVariable, {"ROUND", "$ROUND$x"});
+  script.Add(TCommand::If, {"ROUND", "0", std::string(kRounds, 'x'), "TRUE"});
+  script.Add(TCommand::GoToLabel, {"TOP"});
+  script.Add(TCommand::End, {});
   while (script.Size() < kScriptLines)
-    script.Add("Comment", {});
+    script.Add(TCommand::Comment, {});
   return TScriptContainer(std::move(script.sections));
 }
 

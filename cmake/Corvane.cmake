@@ -18,6 +18,13 @@ if(CORVANE_SANITIZE AND NOT WIN32)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every library a fuzz target links is instrumented too, or libFuzzer would
+# see the coverage of the target's own file only.
+if(CORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=fuzzer-no-link,address,undefined)
+endif()
+
 if(WIN32)
   # A setup must run on a bare system: no MinGW runtime DLLs beside it.
   add_link_options(-static -static-libgcc -static-libstdc++)

@@ -68,13 +68,18 @@ function(corvane_7z_fixture name)
   add_dependencies(corvane_fixtures fixture_${name})
 endfunction()
 
-# corvane_script_fixture(NAME SOURCE file.cvscript [ENGINE target] [OUTPUT_NAME name])
+# corvane_script_fixture(NAME SOURCE file.cvscript [ENGINE target] [OUTPUT_NAME name] [NO_CHECK])
 # Compiles a script source with corvane-script into ${CORVANE_FIXTURE_DIR}:
 # a bare container NAME.bin, or with ENGINE the engine executable with the
-# container appended, NAME.exe (or OUTPUT_NAME).
+# container appended, NAME.exe (or OUTPUT_NAME). NO_CHECK: a script the
+# engine's validator refuses, on purpose.
 function(corvane_script_fixture name)
-  cmake_parse_arguments(F "" "SOURCE;ENGINE;OUTPUT_NAME" "" ${ARGN})
+  cmake_parse_arguments(F "NO_CHECK" "SOURCE;ENGINE;OUTPUT_NAME" "" ${ARGN})
   set(engine_args)
+  set(check_args)
+  if(F_NO_CHECK)
+    set(check_args --no-check)
+  endif()
   set(depends ${F_SOURCE} ${CORVANE_SCRIPT_TOOL_TARGET})
   if(F_ENGINE)
     set(out ${CORVANE_FIXTURE_DIR}/${name}.exe)
@@ -87,7 +92,7 @@ function(corvane_script_fixture name)
     set(out ${CORVANE_FIXTURE_DIR}/${F_OUTPUT_NAME})
   endif()
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CORVANE_SCRIPT_TOOL} compile ${F_SOURCE} -o ${out} ${engine_args}
+    COMMAND ${CORVANE_SCRIPT_TOOL} compile ${F_SOURCE} -o ${out} ${engine_args} ${check_args}
     DEPENDS ${depends}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     COMMENT "Script fixture ${name}" VERBATIM)

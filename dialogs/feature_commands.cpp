@@ -38,25 +38,25 @@ void LoadFeatureSelectionsCommand(TFeatureModel& model, const std::string& path,
 }
 
 void RegisterFeatureCommands(TCommandTable& table, TFeatureModel& model) {
-  table.Register("Define Component", [&model](TRunContext& run) {
+  table.Register(TCommand::DefineComponent, [&model](TRunContext& run) {
     const std::string name = run.TranslatedLine(1, 1);
     DefineComponentCommand(model, name, run.SubstitutedLine(2), run.TranslatedLine(3, 2));
   });
-  table.Register("Set Component State", [&model](TRunContext& run) {
+  table.Register(TCommand::SetComponentState, [&model](TRunContext& run) {
     SetComponentStateCommand(model, run.TranslatedLine(1, 1), run.SubstitutedLine(2));
   });
-  table.Register("Get Component State", [&model](TRunContext& run) {
+  table.Register(TCommand::GetComponentState, [&model](TRunContext& run) {
     TRunFeatureVariables variables(run);
     GetComponentStateCommand(model, run.TranslatedLine(1, 1), NamedVariable(run.Line(2)), variables);
   });
-  table.Register("Set Component Space", [&model](TRunContext& run) {
+  table.Register(TCommand::SetComponentSpace, [&model](TRunContext& run) {
     SetComponentSpaceCommand(model, run.TranslatedLine(1, 1), run.SubstitutedLine(2));
   });
-  table.Register("Save Feature Selections", [&model](TRunContext& run) {
+  table.Register(TCommand::SaveFeatureSelections, [&model](TRunContext& run) {
     const TRunFeatureVariables variables(run);
     SaveFeatureSelectionsCommand(model, run.SubstitutedLine(1), variables);
   });
-  table.Register("Load Feature Selections", [&model](TRunContext& run) {
+  table.Register(TCommand::LoadFeatureSelections, [&model](TRunContext& run) {
     TRunFeatureVariables variables(run);
     LoadFeatureSelectionsCommand(model, run.SubstitutedLine(1), variables);
   });

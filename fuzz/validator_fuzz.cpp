@@ -4,10 +4,10 @@
 // passes must have the structure the interpreter relies on.
 #include "core/script_container.h"
 #include "core/text_rules.h"
+#include "script/command_catalogue.h"
 #include "script/validation/deferred_commands.h"
 #include "script/validation/validator.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,60 +28,18 @@ void Check(bool condition) {
   }
 }
 
-constexpr std::array<std::string_view, 52> kCommands = {
-    "If",
-    "Else If",
-    "Else",
-    "End",
-    "Wizard Loop",
-    "Label",
-    "GoTo Label",
-    "Display Dialog",
-    "Comment",
-    "Ignore",
-    "MessageBox",
-    "Set Variable",
-    "Web Media Block",
-    "Is MSI Setup Installed",
-    "Find All Files",
-    "Check Disk Space",
-    "Convert Path",
-    "Convert Case",
-    "Extract Path",
-    "Replace String",
-    "Delete Files",
-    "Install Files",
-    "Get Folder Location",
-    "Get INI File Settings",
-    "Check File Version",
-    "Get System Settings",
-    "Read Registry",
-    "Does File/Folder Exist",
-    "Get Temporary File",
-    "IIS Anonymous User",
-    "Apply Patch",
-    "Run Light Mode Setup",
-    "Get File Version",
-    "Get Environment",
-    "Get IIS Site Index",
-    "Check Process",
-    "Apply Changes",
-    "Get Component State",
-    "Extract 7Zip Archive",
-    "Check Service",
-    "Register Library",
-    "Mathematics",
-    "Run Program",
-    "Get IIS Property",
-    "Run Program As",
-    "Read from Text File",
-    "Parse String",
-    "Write Registry",
-    "Create Shortcut",
-    "Hide Dialog",
-    "Code Folding Region",
-    "",
-};
+using corvane::IsCommand;
+using corvane::kCommandCatalogue;
+using corvane::TCommand;
+
+// Every name of the language, then a name it does not have, then an empty one.
+std::string_view CommandNameOf(unsigned char code) {
+  const std::size_t n = code % (kCommandCatalogue.size() + 2);
+  if (n < kCommandCatalogue.size()) {
+    return kCommandCatalogue[n].name;
+  }
+  return n == kCommandCatalogue.size() ? "Code Folding Region" : "";
+}
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -106,7 +64,7 @@ TScriptContainer DecodeScript(std::string_view bytes) {
     const std::size_t index = sections.commandNames.size();
     const bool sharesGuid = (flags & 2) != 0 && index > 0;
     const std::string guid = sharesGuid ? sections.commandGuids.back() : "{" + std::to_string(index) + "}";
-    sections.commandNames.emplace_back(kCommands[static_cast<unsigned char>(line[0]) % kCommands.size()]);
+    sections.commandNames.emplace_back(CommandNameOf(static_cast<unsigned char>(line[0])));
     sections.commandGuids.push_back(guid);
     sections.disabledMarks.emplace_back((flags & 1) != 0 ? "C" : "");
     if ((flags & 4) == 0) {
@@ -119,15 +77,15 @@ TScriptContainer DecodeScript(std::string_view bytes) {
   return TScriptContainer(std::move(sections));
 }
 
-bool Active(const TScriptContainer& script, std::size_t i, std::string_view name) {
-  return !script.Disabled(i) && script.Name(i) == name;
+bool Active(const TScriptContainer& script, std::size_t i, TCommand command) {
+  return !script.Disabled(i) && IsCommand(script.Name(i), command);
 }
 
 // What the interpreter takes for granted once a script has passed.
 void CheckPassedStructure(const TScriptContainer& script) {
   std::unordered_set<std::string> labels;
   for (std::size_t i = 0; i < script.CommandCount(); ++i) {
-    if (script.Name(i) == "Label") {
+    if (IsCommand(script.Name(i), TCommand::Label)) {
       labels.insert(corvane::UpperCase(script.Parameter(script.Guid(i), 1)));
     }
   }
@@ -135,24 +93,25 @@ void CheckPassedStructure(const TScriptContainer& script) {
   bool insideWizardLoop = false;
   for (std::size_t i = 0; i < script.CommandCount(); ++i) {
     const std::string& name = script.Name(i);
-    if (insideWizardLoop && !Active(script, i, "End")) {
-      Check(script.Disabled(i) || name == "Display Dialog" || name == "Comment" || name == "Ignore");
+    if (insideWizardLoop && !Active(script, i, TCommand::End)) {
+      Check(script.Disabled(i) || IsCommand(name, TCommand::DisplayDialog) || IsCommand(name, TCommand::Comment) ||
+            IsCommand(name, TCommand::Ignore));
     }
     if (script.Disabled(i)) {
       continue;
     }
-    if (name == "If" || name == "Wizard Loop") {
+    if (IsCommand(name, TCommand::If) || IsCommand(name, TCommand::WizardLoop)) {
       ++depth;
-      insideWizardLoop = name == "Wizard Loop";
-    } else if (name == "End") {
+      insideWizardLoop = IsCommand(name, TCommand::WizardLoop);
+    } else if (IsCommand(name, TCommand::End)) {
       Check(depth > 0);
       --depth;
       insideWizardLoop = false;
-    } else if (name == "Else" || name == "Else If") {
+    } else if (IsCommand(name, TCommand::Else) || IsCommand(name, TCommand::ElseIf)) {
       Check(depth > 0);
-    } else if (name == "Label") {
+    } else if (IsCommand(name, TCommand::Label)) {
       Check(depth == 0);
-    } else if (name == "GoTo Label") {
+    } else if (IsCommand(name, TCommand::GoToLabel)) {
       Check(labels.contains(corvane::UpperCase(script.Parameter(script.Guid(i), 1))));
     }
   }

@@ -27,22 +27,6 @@ std::string ParentFolder(std::string_view folder) {
   return WithTrailingBackslash(FolderPart(WithoutTrailingBackslash(folder)));
 }
 
-std::string BaseNameOf(std::string_view path) {
-  const std::string_view name = FileNamePart(path);
-  return std::string(name.substr(0, name.size() - ExtensionPart(path).size()));
-}
-
-// "UninstallString" as written: the path between the first two double quotes
-// (the first one removed, everything from the next one on cut).
-std::string UnquotedProgram(std::string text) {
-  const std::size_t first = text.find('"');
-  if (first == std::string::npos) return text;
-  text.erase(first, 1);
-  const std::size_t next = text.find('"', first);
-  if (next != std::string::npos) text.erase(next);
-  return text;
-}
-
 TRegistryRoot RootOf(TInstanceScope scope) {
   return scope == TInstanceScope::AllUsers ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser;
 }
@@ -51,6 +35,15 @@ TRegistryRoot RootOf(TInstanceScope scope) {
 
 TProductInstance::TProductInstance(TSetupSystem system, TInstallerApi& installer, TFeatureModel& model)
     : system_(system), installer_(installer), model_(model) {}
+
+std::string UnquotedProgram(std::string text) {
+  const std::size_t first = text.find('"');
+  if (first == std::string::npos) return text;
+  text.erase(first, 1);
+  const std::size_t next = text.find('"', first);
+  if (next != std::string::npos) text.erase(next);
+  return text;
+}
 
 void TProductInstance::ClearComponents() { model_.Clear(); }
 
@@ -112,7 +105,7 @@ void TProductInstance::DetectInstance(TRunContext& run) {
   }
   const std::string enginePath = run.Host().system.EnginePath();
   const std::string engineFolder(FolderPart(enginePath));
-  const std::string baseName = BaseNameOf(enginePath);
+  const std::string baseName = ExtractPathPart(enginePath, 1);
 
   const std::optional<std::string> instanceFile =
       system_.files.ReadWholeFile(engineFolder + std::string(kInstanceFileName));
@@ -188,7 +181,7 @@ void TProductInstance::PreparePatch(TRunContext& run) {
   const std::string program = UnquotedProgram(uninstall);
   const std::string cacheName(FileNamePart(WithoutTrailingBackslash(FolderPart(program))));
   if (cacheName.empty()) return;
-  const std::string baseName = BaseNameOf(run.PackagePath());
+  const std::string baseName = ExtractPathPart(run.PackagePath(), 1);
   std::string cacheFolder = ApplicationDataFolder(TInstanceScope::CurrentUser) + cacheName + "\\";
   if (!system_.files.FileExists(cacheFolder + baseName + ".dat")) {
     cacheFolder = ApplicationDataFolder(TInstanceScope::AllUsers) + cacheName + "\\";
@@ -229,8 +222,8 @@ void TProductInstance::Transform(TRunContext& run) {
 }
 
 void RegisterInstanceCommands(TCommandTable& table, TProductInstance& instance) {
-  table.Register("Transform Instance", [&instance](TRunContext& run) { instance.Transform(run); });
-  table.Register("Is MSI Setup Installed", [&instance](TRunContext& run) {
+  table.Register(TCommand::TransformInstance, [&instance](TRunContext& run) { instance.Transform(run); });
+  table.Register(TCommand::IsMsiSetupInstalled, [&instance](TRunContext& run) {
     const bool installed = instance.IsInstalled(run.NormalisedLine(1));
     run.StoreResult(NamedVariable(run.Line(2)), BooleanText(installed));
   });

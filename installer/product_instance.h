@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dialogs/feature_model.h"
 #include "installer/installer_api.h"
+#include "script/media_step.h"
 #include "script/run_initialiser.h"
 #include "script/run_services.h"
 #include "script/setup_system.h"
@@ -29,7 +31,11 @@ struct TInstanceIdentity {
 
 enum class TInstanceScope { CurrentUser, AllUsers };
 
-class TProductInstance : public TProductStart, public TRunHook {
+// "UninstallString" as written: the path between the first two double quotes
+// (the first one removed, everything from the next one on cut).
+std::string UnquotedProgram(std::string text);
+
+class TProductInstance : public TProductStart, public TRunHook, public TDataFolder {
 public:
   TProductInstance(TSetupSystem system, TInstallerApi& installer, TFeatureModel& model);
 
@@ -56,7 +62,9 @@ public:
   // The one of the run's scope, which ALLUSERS decides.
   std::string MaintenanceFolder(TRunContext& run) const { return MaintenanceFolder(ScopeOf(run)); }
   std::string ApplicationDataFolder(TInstanceScope scope) const;
-  const std::string& DataFolder() const { return dataFolder_; }
+  std::string DataFolder() const override { return dataFolder_; }
+  // Where the user found the original setup sources.
+  void MoveDataFolder(std::string folder) override { dataFolder_ = std::move(folder); }
   // Media layout 2: the "data\" folder beside the executable.
   const std::string& OfflineSourceFolder() const { return offlineSourceFolder_; }
   bool NewInstanceRequested() const { return newInstanceRequested_; }

@@ -8,6 +8,7 @@
 #include "core/pe_image.h"
 #include "core/script_container.h"
 #include "launcher/work_folder.h"
+#include "script/command_catalogue.h"
 
 namespace corvane {
 namespace {
@@ -151,7 +152,7 @@ TStartupSequence::TOutcome TStartupSequence::RunFromContainer(std::unique_ptr<TP
 void TStartupSequence::PreloadDialogs(const TScriptContainer& container, TPreparationWindows* windows) {
   std::vector<std::size_t> shown;
   for (std::size_t i = 0; i < container.CommandCount(); ++i)
-    if (container.Name(i) == "Display Dialog" && !container.Disabled(i)) shown.push_back(i);
+    if (container.Name(i) == CommandName(TCommand::DisplayDialog) && !container.Disabled(i)) shown.push_back(i);
   if (windows) windows->SetProgress(0, static_cast<int>(shown.size()), 1);
 
   parts_.dialogs.Prepare(facts_.workFolder);

@@ -52,29 +52,10 @@ void ExtractArchiveCommand(TRunContext& run, TArchiveCommandServices& services) 
   StorePlainResult(run, 3, job.Succeeded() ? kSuccess : std::string_view(job.ErrorText()));
 }
 
-// The nested setup runs as "Run Program" runs a program.
-std::optional<uint32_t> RunLightModeProgram(TRunContext& run, TArchiveCommandServices& services,
-                                            const TProgramStart& start) {
-  const TBusyScope busy(run.Engine().flags);
-  TRunApp worker(services.programs, start, [&services] { services.workers.Wake(0); });
-  std::unique_ptr<TWorkerThread> thread;
-  try {
-    thread = services.workers.Start([&worker] { worker.Execute(); });
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  WaitUntilWorkerDone(
-      run, *thread, [&worker] { return worker.Done(); },
-      [&run] {
-        run.Engine().progress.Set(run.Store().Get("PROGRESSTEXT"), 0, 100, ReadInteger64(run.Store().Get("PROGRESS")));
-      });
-  return worker.ExitCode();
-}
-
 void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& services) {
   const std::string scriptFile = run.NormalisedLine(1);
   const TProgramStart start{scriptFile, run.NormalisedLine(3), false, IsTrue(run.Line(4))};
-  std::optional<uint32_t> exitCode;
+  std::optional<std::int64_t> exitCode;
   {
     TLightModeSetup setup(services.files, run.Host().system.EnginePath(), scriptFile);
     if (!setup.Build()) {
@@ -82,7 +63,10 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
       return;
     }
     setup.PlaceArchiveLibrary();
-    exitCode = RunLightModeProgram(run, services, start);
+    // The nested setup runs as "Run Program" runs a program.
+    exitCode = RunProgramOnWorker(run, services.workers, [&services, &start]() -> std::optional<std::int64_t> {
+      return services.programs.Run(start);
+    });
   }
   StorePlainResult(run, 2, exitCode ? std::to_string(*exitCode) : std::string(kLightModeFailed));
 }
@@ -90,8 +74,9 @@ void RunLightModeSetupCommand(TRunContext& run, TArchiveCommandServices& service
 }  // namespace
 
 void RegisterArchiveCommands(TCommandTable& table, TArchiveCommandServices& services) {
-  table.Register("Extract 7Zip Archive", [&services](TRunContext& run) { ExtractArchiveCommand(run, services); });
-  table.Register("Run Light Mode Setup", [&services](TRunContext& run) { RunLightModeSetupCommand(run, services); });
+  table.Register(TCommand::Extract7ZipArchive, [&services](TRunContext& run) { ExtractArchiveCommand(run, services); });
+  table.Register(TCommand::RunLightModeSetup,
+                 [&services](TRunContext& run) { RunLightModeSetupCommand(run, services); });
 }
 
 }  // namespace corvane

@@ -1,21 +1,9 @@
 #include "platform/system_library.h"
 
 #include "core/path_text.h"
+#include "platform/ansi_text.h"
 
 namespace corvane {
-namespace {
-
-std::wstring Widened(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (size <= 1) return {};
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
-  wide.resize(static_cast<std::size_t>(size - 1));
-  return wide;
-}
-
-}  // namespace
-
 void RestrictLibrarySearch() {
   TSystemLibrary kernel("kernel32.dll");
   if (auto setDefault = kernel.Bind<BOOL(WINAPI*)(DWORD)>("SetDefaultDllDirectories")) {
@@ -33,7 +21,7 @@ std::string SystemFolder() {
 std::string SystemLibraryPath(const std::string& fileName) { return SystemFolder() + fileName; }
 
 TSystemLibrary::TSystemLibrary(const std::string& fileName, TLookup lookup)
-    : path_(Widened(lookup == TLookup::Manifest ? fileName : SystemLibraryPath(fileName))), lookup_(lookup) {}
+    : path_(WideFromAnsi(lookup == TLookup::SystemFolder ? SystemLibraryPath(fileName) : fileName)), lookup_(lookup) {}
 
 TSystemLibrary::TSystemLibrary(std::wstring fullPath) : path_(std::move(fullPath)), lookup_(TLookup::SystemFolder) {}
 
@@ -53,6 +41,11 @@ bool TSystemLibrary::LoadLocked() {
                                              : LoadLibraryExW(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   loadError_ = module_ ? 0 : GetLastError();
   return static_cast<bool>(module_);
+}
+
+void TSystemLibrary::KeepLoaded() {
+  const std::lock_guard lock(mutex_);
+  module_.Release();
 }
 
 void* TSystemLibrary::Find(const std::string& function) {

@@ -26,8 +26,12 @@ public:
     // a full path would bypass the redirection. Only safe once
     // RestrictLibrarySearch has run.
     Manifest,
+    // By the full path given (a plug-in); its own dependencies are looked
+    // for beside it.
+    FullPath,
   };
-  // A library of the system folder, e.g. "msi.dll"; loaded on first use.
+  // A library of the system folder, e.g. "msi.dll", or with FullPath the
+  // library at that path; loaded on first use.
   explicit TSystemLibrary(const std::string& fileName, TLookup lookup = TLookup::SystemFolder);
   // A library by its full path (the engine's own, beside it).
   explicit TSystemLibrary(std::wstring fullPath);
@@ -41,6 +45,10 @@ public:
   bool Load();
   // The system's error code of the last failed load.
   unsigned long LoadError() const;
+
+  // Leaves the library loaded for the rest of the process (a COM server
+  // that registered itself).
+  void KeepLoaded();
 
   // The function's address, looked up once; nullptr when the library or the
   // function is missing. Any thread may ask.

@@ -78,6 +78,12 @@ struct TMemoryDc {
 struct TWindow {
   bool operator()(HWND window) const { return DestroyWindow(window) != 0; }
 };
+struct TWindowStation {
+  bool operator()(HWINSTA station) const { return CloseWindowStation(station) != 0; }
+};
+struct TDesktop {
+  bool operator()(HDESK desktop) const { return CloseDesktop(desktop) != 0; }
+};
 struct TSid {
   bool operator()(PSID sid) const { return FreeSid(sid) == nullptr; }
 };
@@ -93,5 +99,7 @@ using TIconHandle = TOwnedHandle<HICON, handle_close::TIcon>;
 using TMemoryDcHandle = TOwnedHandle<HDC, handle_close::TMemoryDc>;
 using TWindowHandleOwner = TOwnedHandle<HWND, handle_close::TWindow>;
 using TSidHandle = TOwnedHandle<PSID, handle_close::TSid>;
+using TWindowStationHandle = TOwnedHandle<HWINSTA, handle_close::TWindowStation>;
+using TDesktopHandle = TOwnedHandle<HDESK, handle_close::TDesktop>;
 
 }  // namespace corvane

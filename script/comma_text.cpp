@@ -92,6 +92,8 @@ std::string JoinDelimited(std::span<const std::string> items, char separator) {
   return out;
 }
 
+std::string JoinCommaText(std::span<const std::string> items) { return JoinDelimited(items, ','); }
+
 std::vector<std::string> SplitCommaText(std::string_view text) {
   std::vector<std::string> items;
   std::size_t position = 0;

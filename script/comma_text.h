@@ -13,6 +13,8 @@
 namespace corvane {
 
 std::string ExportCommaText(std::span<const TVariable> variables);
+// Items of a plain list, quoted the same way.
+std::string JoinCommaText(std::span<const std::string> items);
 
 // The items joined by separator, quoted as above with the separator in place
 // of the comma; one empty item alone is written as two double quotes.

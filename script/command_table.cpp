@@ -8,6 +8,10 @@ void TCommandTable::Register(std::string name, TCommandHandler handler) {
   handlers_.insert_or_assign(std::move(name), std::move(handler));
 }
 
+void TCommandTable::Register(TCommand command, TCommandHandler handler) {
+  Register(std::string(CommandName(command)), std::move(handler));
+}
+
 void TCommandTable::RegisterPluginHandler(TCommandHandler handler) { pluginHandler_ = std::move(handler); }
 
 const TCommandHandler* TCommandTable::Resolve(std::string_view name, bool isPluginCommand) const {
@@ -16,6 +20,15 @@ const TCommandHandler* TCommandTable::Resolve(std::string_view name, bool isPlug
   }
   const auto found = handlers_.find(name);
   return found == handlers_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string_view> TCommandTable::Names() const {
+  std::vector<std::string_view> names;
+  names.reserve(handlers_.size());
+  for (const auto& [name, handler] : handlers_) {
+    names.emplace_back(name);
+  }
+  return names;
 }
 
 }  // namespace corvane

@@ -3,15 +3,14 @@
 // looked at; other names are compared exactly; a name without a handler is
 // skipped, so a command is simply absent until its part registers it.
 //
-// A part adds its commands with a registration function of its own, reads
-// parameter lines through the run, and stores results by the run's result
-// variable convention; for a made-up command:
+// A part registers its commands under their identifiers in the command
+// catalogue (script/command_catalogue.h), reads parameter lines through the
+// run, and stores results by the run's result variable convention; as
+// "Set Variable" does:
 //
-//   void RegisterTextCommands(TCommandTable& table) {
-//     table.Register("Reverse Text", [](TRunContext& run) {
-//       std::string text = run.SubstitutedLine(1);
-//       std::ranges::reverse(text);
-//       run.StoreResult(NamedVariable(run.Line(2)), text);
+//   void RegisterVariableCommands(TCommandTable& table) {
+//     table.Register(TCommand::SetVariable, [](TRunContext& run) {
+//       run.StoreResult(NamedVariable(run.Line(1)), run.SubstitutedLine(2));
 //     });
 //   }
 //
@@ -23,6 +22,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "script/command_catalogue.h"
 
 namespace corvane {
 
@@ -32,11 +34,16 @@ using TCommandHandler = std::function<void(TRunContext&)>;
 class TCommandTable {
 public:
   // Replaces an earlier handler of the same name.
+  void Register(TCommand command, TCommandHandler handler);
+  // A name outside the catalogue: test probes only.
   void Register(std::string name, TCommandHandler handler);
   void RegisterPluginHandler(TCommandHandler handler);
 
   // The handler for a script line's command; nullptr: skip it.
   const TCommandHandler* Resolve(std::string_view name, bool isPluginCommand) const;
+
+  // The names that have a handler, in no particular order.
+  std::vector<std::string_view> Names() const;
 
 private:
   struct TNameHash {

@@ -82,20 +82,20 @@ void GoToLabel(TRunContext& run) {
 }  // namespace
 
 void RegisterFlowCommands(TCommandTable& table) {
-  table.Register("If", TakeBranchIf);
-  table.Register("Else If", RunElseIf);
-  table.Register("Else", RunElse);
-  table.Register("End", RunEnd);
-  table.Register("Wizard Loop", [](TRunContext& run) {
+  table.Register(TCommand::If, TakeBranchIf);
+  table.Register(TCommand::ElseIf, RunElseIf);
+  table.Register(TCommand::Else, RunElse);
+  table.Register(TCommand::End, RunEnd);
+  table.Register(TCommand::WizardLoop, [](TRunContext& run) {
     run.State().flow.wizardActive = true;
     run.State().flow.wizardDirection = 1;
   });
-  table.Register("Label", [](TRunContext&) {});
-  table.Register("GoTo Label", GoToLabel);
+  table.Register(TCommand::Label, [](TRunContext&) {});
+  table.Register(TCommand::GoToLabel, GoToLabel);
 }
 
 void RegisterDisplayDialog(TCommandTable& table, TDialogDisplay& display) {
-  table.Register("Display Dialog",
+  table.Register(TCommand::DisplayDialog,
                  [&display](TRunContext& run) { ApplyDisplayResult(run.State().flow, display.DisplayDialog(run)); });
 }
 

@@ -65,6 +65,6 @@ void ShowMessageBox(TRunContext& run) {
 
 }  // namespace
 
-void RegisterMessageBoxCommand(TCommandTable& table) { table.Register("MessageBox", ShowMessageBox); }
+void RegisterMessageBoxCommand(TCommandTable& table) { table.Register(TCommand::MessageBox, ShowMessageBox); }
 
 }  // namespace corvane

@@ -49,10 +49,10 @@ std::string ResumeValueName(std::string_view productCode) {
 }
 
 void RegisterRunEndCommands(TCommandTable& table) {
-  table.Register("Terminate Install", [](TRunContext& run) { run.EndRun(); });
-  table.Register("Terminate with Exit Code", TerminateWithExitCode);
-  table.Register("Reboot Computer", RebootComputer);
-  table.Register("Reboot and Resume", RebootAndResume);
+  table.Register(TCommand::TerminateInstall, [](TRunContext& run) { run.EndRun(); });
+  table.Register(TCommand::TerminateWithExitCode, TerminateWithExitCode);
+  table.Register(TCommand::RebootComputer, RebootComputer);
+  table.Register(TCommand::RebootAndResume, RebootAndResume);
 }
 
 }  // namespace corvane

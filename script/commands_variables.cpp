@@ -13,10 +13,10 @@ void SetVariable(TRunContext& run) { run.StoreResult(NamedVariable(run.Line(1)),
 }  // namespace
 
 void RegisterVariableCommands(TCommandTable& table) {
-  table.Register("Set Variable", SetVariable);
+  table.Register(TCommand::SetVariable, SetVariable);
   // Both do nothing, whatever their parameter blocks hold.
-  table.Register("Comment", [](TRunContext&) {});
-  table.Register("Ignore", [](TRunContext&) {});
+  table.Register(TCommand::Comment, [](TRunContext&) {});
+  table.Register(TCommand::Ignore, [](TRunContext&) {});
 }
 
 }  // namespace corvane

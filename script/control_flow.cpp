@@ -4,19 +4,20 @@
 
 #include "core/script_error.h"
 #include "core/text_rules.h"
+#include "script/command_catalogue.h"
 #include "script/dialog_display.h"
 
 namespace corvane {
 namespace {
 
-constexpr std::string_view kIf = "If";
-constexpr std::string_view kElseIf = "Else If";
-constexpr std::string_view kElse = "Else";
-constexpr std::string_view kEnd = "End";
-constexpr std::string_view kWizardLoop = "Wizard Loop";
-constexpr std::string_view kDisplayDialog = "Display Dialog";
-constexpr std::string_view kIgnore = "Ignore";
-constexpr std::string_view kLabel = "Label";
+constexpr std::string_view kIf = CommandName(TCommand::If);
+constexpr std::string_view kElseIf = CommandName(TCommand::ElseIf);
+constexpr std::string_view kElse = CommandName(TCommand::Else);
+constexpr std::string_view kEnd = CommandName(TCommand::End);
+constexpr std::string_view kWizardLoop = CommandName(TCommand::WizardLoop);
+constexpr std::string_view kDisplayDialog = CommandName(TCommand::DisplayDialog);
+constexpr std::string_view kIgnore = CommandName(TCommand::Ignore);
+constexpr std::string_view kLabel = CommandName(TCommand::Label);
 
 TScriptError RanPastLastCommand(std::string_view what) {
   return TScriptError("No \"End\" closes this block: the search for " + std::string(what) +

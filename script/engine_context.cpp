@@ -18,4 +18,9 @@ TEngineContext::TEngineContext(TStartOptions startOptions)
   flags.silent = options.silent;
 }
 
+TEngineContext::TEngineContext(TStartOptions startOptions, const TCaseMapping& letterCase)
+    : options(std::move(startOptions)), store(messages, flags, OverrideNames(options), letterCase) {
+  flags.silent = options.silent;
+}
+
 }  // namespace corvane

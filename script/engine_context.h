@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/case_mapping.h"
 #include "core/message_table.h"
 #include "script/deferred_records.h"
 #include "script/engine_flags.h"
@@ -26,7 +27,10 @@ struct TStartOptions {
 };
 
 struct TEngineContext {
+  // Variable names match by the portable mapping of the code page, or by
+  // letterCase (the system's), which must outlive the context.
   explicit TEngineContext(TStartOptions startOptions);
+  TEngineContext(TStartOptions startOptions, const TCaseMapping& letterCase);
 
   const TStartOptions options;
   TMessageTable messages;

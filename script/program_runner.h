@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "script/worker.h"
+
 namespace corvane {
+
+class TRunContext;
 
 struct TProgramStart {
   std::string file;
@@ -27,24 +31,31 @@ public:
   virtual std::optional<uint32_t> Run(const TProgramStart& start) = 0;
 };
 
-// The worker that runs one program on its own thread; the interpreter reads
-// the exit code once Done() holds.
-class TRunApp {
+// The worker of "Run Program" and "Run Program As" (TRunApp, TRunAs): runs
+// one job that starts a program and perhaps waits for it, on its own thread;
+// the interpreter reads the result once Done() holds.
+class TProgramWorker {
 public:
-  // wakeApplication wakes the application window once the program is done.
-  TRunApp(TProgramRunner& runner, TProgramStart start, std::function<void()> wakeApplication);
+  // job: the exit code or result code; none when the program did not start.
+  // wakeApplication wakes the application window once the job is done.
+  TProgramWorker(std::function<std::optional<std::int64_t>()> job, std::function<void()> wakeApplication);
   void Execute() noexcept;
 
   bool Done() const { return done_.load(); }
-  // None when the program could not be started.
-  std::optional<uint32_t> ExitCode() const { return exitCode_; }
+  std::optional<std::int64_t> Result() const { return result_; }
 
 private:
-  TProgramRunner& runner_;
-  const TProgramStart start_;
+  const std::function<std::optional<std::int64_t>()> job_;
   const std::function<void()> wakeApplication_;
-  std::optional<uint32_t> exitCode_;  // written before done_ is set
+  std::optional<std::int64_t> result_;  // written before done_ is set
   std::atomic<bool> done_ = false;
 };
+
+// The worker wait loop of the program commands: the busy flag set, the job
+// on a worker thread, and PROGRESSTEXT with PROGRESS (a whole number out of
+// 100) shown before every wait step. None when no thread could be started
+// or the job had no result.
+std::optional<std::int64_t> RunProgramOnWorker(TRunContext& run, TWorkerThreads& workers,
+                                               std::function<std::optional<std::int64_t>()> job);
 
 }  // namespace corvane

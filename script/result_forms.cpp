@@ -7,7 +7,7 @@ namespace corvane {
 
 void StoreNamedResult(TRunContext& run, std::size_t line, std::string_view value) {
   const std::string lineText = run.Line(line);
-  run.StoreResult(UpperCase(NamedVariable(lineText)), value);
+  run.StoreResult(run.Store().UpperName(NamedVariable(lineText)), value);
 }
 
 void StorePlainResult(TRunContext& run, std::size_t line, std::string_view value) {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/phase_texts.h"
-#include "core/text_rules.h"
 #include "script/run_services.h"
 
 namespace corvane {
@@ -40,7 +39,7 @@ std::string TRunContext::TranslatedLine(std::size_t n, int slot) const {
 void TRunContext::StoreResult(std::string_view name, std::string_view value) {
   const std::string phase = CommandPhase(CommandName());
   if (!engine_.store.Exists(name)) {
-    engine_.store.Define(UpperCase(name), "", phase);
+    engine_.store.Define(engine_.store.UpperName(name), "", phase);
   }
   engine_.store.Set(name, value, phase);
 }

@@ -28,7 +28,7 @@ std::string RegisteredValue(TSetupSystem& system, const std::string& value) {
 
 void InjectOverrides(TVariableStore& store, const std::vector<std::pair<std::string, std::string>>& overrides) {
   for (const auto& [name, value] : overrides) {
-    const std::string upperName = UpperCase(name);
+    const std::string upperName = store.UpperName(name);
     if (store.Exists(upperName)) {
       store.Set(upperName, value, kPhaseInjectOverride);
     } else {

@@ -9,9 +9,10 @@
 namespace corvane {
 namespace {
 
-bool IsTokenAt(std::string_view text, std::size_t dollar, std::string_view name) {
-  const std::size_t closing = dollar + 1 + name.size();
-  return closing < text.size() && text[closing] == '$' && EqualIgnoringCase(text.substr(dollar + 1, name.size()), name);
+// key: the name's key in index, which maps letter case without changing lengths.
+bool IsTokenAt(std::string_view text, std::size_t dollar, std::string_view key, const TNameIndex& index) {
+  const std::size_t closing = dollar + 1 + key.size();
+  return closing < text.size() && text[closing] == '$' && index.Key(text.substr(dollar + 1, key.size())) == key;
 }
 
 // Whether replacing count tokens by a value makes the text longer than both
@@ -24,11 +25,13 @@ bool GrowsBeyond(std::size_t length, std::size_t count, std::size_t tokenSize, s
 
 // One step of a pass: every "$name$" replaced. False, leaving the text alone,
 // when the result would pass the length bound.
-bool ReplaceToken(std::string& text, std::string_view name, std::string_view value, std::size_t maxLength) {
+bool ReplaceToken(std::string& text, std::string_view name, std::string_view value, const TNameIndex& index,
+                  std::size_t maxLength) {
+  const std::string key = index.Key(name);
   std::vector<std::size_t> starts;
   std::size_t dollar = text.find('$');
   while (dollar != std::string::npos) {
-    if (IsTokenAt(text, dollar, name)) {
+    if (IsTokenAt(text, dollar, key, index)) {
       starts.push_back(dollar);
       dollar = text.find('$', dollar + name.size() + 2);
     } else {
@@ -55,9 +58,10 @@ bool ReplaceToken(std::string& text, std::string_view name, std::string_view val
   return true;
 }
 
-bool ReplaceEachVariable(std::string& text, std::span<const TVariable> variables, std::size_t maxLength) {
+bool ReplaceEachVariable(std::string& text, std::span<const TVariable> variables, const TNameIndex& index,
+                         std::size_t maxLength) {
   for (const TVariable& variable : variables) {
-    if (!ReplaceToken(text, variable.name, variable.value, maxLength)) {
+    if (!ReplaceToken(text, variable.name, variable.value, index, maxLength)) {
       return false;
     }
   }
@@ -207,7 +211,7 @@ std::string Substitute(std::string_view text, std::span<const TVariable> variabl
     current = NewlineDecode(current);
     const bool complete = index.NamesAreTokenSafe()
                               ? ReplaceVariablesWithTokens(current, variables, index, bounds.length)
-                              : ReplaceEachVariable(current, variables, bounds.length);
+                              : ReplaceEachVariable(current, variables, index, bounds.length);
     if (!complete || current == start) {
       break;
     }

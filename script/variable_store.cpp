@@ -12,7 +12,15 @@ namespace corvane {
 
 TVariableStore::TVariableStore(const TMessageTable& messages, TEngineFlags& flags,
                                std::vector<std::string> overrideNames)
-    : messages_(messages), flags_(flags), overrideNames_(std::move(overrideNames)) {}
+    : TVariableStore(messages, flags, std::move(overrideNames), portableCase_) {}
+
+TVariableStore::TVariableStore(const TMessageTable& messages, TEngineFlags& flags,
+                               std::vector<std::string> overrideNames, const TCaseMapping& letterCase)
+    : letterCase_(letterCase),
+      messages_(messages),
+      flags_(flags),
+      overrideNames_(std::move(overrideNames)),
+      index_(letterCase) {}
 
 bool TVariableStore::Exists(std::string_view name) const {
   const std::lock_guard lock(mutex_);
@@ -57,9 +65,12 @@ void TVariableStore::Set(std::string_view name, std::string_view value, std::str
 }
 
 bool TVariableStore::IsProtected(std::string_view name, std::string_view phase) const {
-  return phase != kPhaseInjectOverride && flags_.silent.load() &&
-         std::ranges::any_of(overrideNames_,
-                             [&](const std::string& overridden) { return EqualIgnoringCase(overridden, name); });
+  if (phase == kPhaseInjectOverride || !flags_.silent.load()) {
+    return false;
+  }
+  const std::string upperName = UpperName(name);
+  return std::ranges::any_of(overrideNames_,
+                             [&](const std::string& overridden) { return UpperName(overridden) == upperName; });
 }
 
 bool TVariableStore::SetLocked(std::string_view name, std::string_view value, std::string_view phase) {
@@ -71,7 +82,7 @@ bool TVariableStore::SetLocked(std::string_view name, std::string_view value, st
     return false;
   }
   variables_[*position].value = value;
-  if (EqualIgnoringCase(name, "ABORT")) {
+  if (UpperName(name) == "ABORT") {
     flags_.cancel = IsTrue(value);
   }
   return true;
@@ -111,7 +122,7 @@ std::string TVariableStore::Export() const {
 
 void TVariableStore::Import(std::string_view commaText) {
   std::vector<TVariable> variables = VariablesFromCommaText(commaText);
-  TNameIndex index;
+  TNameIndex index(letterCase_);
   index.Rebuild(variables);
   const std::lock_guard lock(mutex_);
   variables_ = std::move(variables);

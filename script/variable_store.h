@@ -1,5 +1,5 @@
 // Everything a script computes: ordered (NAME, VALUE) pairs of text, names
-// compared without regard to letter case. One lock guards every operation,
+// compared without regard to letter case as the system maps it. One lock guards every operation,
 // since plug-in exchanges, dialogs and workers read the store while the
 // interpreter runs; no call into another part is made under it.
 #pragma once
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/case_mapping.h"
+#include "core/latin_case_mapping.h"
 #include "core/message_table.h"
 #include "core/phase_texts.h"
 #include "script/engine_flags.h"
@@ -25,10 +27,19 @@ class TVariableStore {
 public:
   // overrideNames: the NAMEs of the command line's NAME=VALUE pairs, which a
   // silent run protects from the script. Errors take their texts from
-  // messages; assigning ABORT sets flags.cancel.
+  // messages; assigning ABORT sets flags.cancel. Names match by letterCase
+  // (which must outlive the store), or without one by the portable mapping
+  // of the code page.
   TVariableStore(const TMessageTable& messages, TEngineFlags& flags, std::vector<std::string> overrideNames = {});
+  TVariableStore(const TMessageTable& messages, TEngineFlags& flags, std::vector<std::string> overrideNames,
+                 const TCaseMapping& letterCase);
   TVariableStore(const TVariableStore&) = delete;
   TVariableStore& operator=(const TVariableStore&) = delete;
+
+  // The name as its every spelling matches it: its upper case. New result
+  // variables and overrides are defined under it.
+  std::string UpperName(std::string_view name) const { return letterCase_.Upper(name); }
+  const TCaseMapping& LetterCase() const { return letterCase_; }
 
   bool Exists(std::string_view name) const;
   // An undefined name raises TScriptError with message 9 and the name.
@@ -61,6 +72,8 @@ private:
   bool SetLocked(std::string_view name, std::string_view value, std::string_view phase);
   std::optional<std::string> ResolveLocked(std::string_view text) const;
 
+  const TLatinCaseMapping portableCase_;
+  const TCaseMapping& letterCase_;
   const TMessageTable& messages_;
   TEngineFlags& flags_;
   const std::vector<std::string> overrideNames_;

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "actions/file_search.h"
-#include "script/tests/fake_workers.h"
+#include "tests/support/fake_workers.h"
 #include "script/tests/script_fixture.h"
 #include "tests/support/fake_file_system.h"
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "script/program_runner.h"
-#include "script/tests/fake_workers.h"
+#include "script/worker.h"
+#include "tests/support/fake_workers.h"
 
 namespace corvane::test {
 

@@ -1,45 +1,14 @@
 #include "platform/actions/shell_program_runner.h"
 
 #include <windows.h>
-#include <objbase.h>
 #include <shellapi.h>
 
-#include <optional>
+#include "platform/com_apartment.h"
 
 namespace corvane {
 namespace {
 
-// The shell may hand the launch to COM objects on this thread.
-class TComApartment {
-public:
-  TComApartment()
-      : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-  ~TComApartment() {
-    if (initialised_) CoUninitialize();
-  }
-  TComApartment(const TComApartment&) = delete;
-  TComApartment& operator=(const TComApartment&) = delete;
-
-private:
-  bool initialised_;
-};
-
-class TProcessHandle {
-public:
-  explicit TProcessHandle(HANDLE process) : process_(process) {}
-  ~TProcessHandle() {
-    if (process_) CloseHandle(process_);
-  }
-  TProcessHandle(const TProcessHandle&) = delete;
-  TProcessHandle& operator=(const TProcessHandle&) = delete;
-  HANDLE Get() const { return process_; }
-
-private:
-  HANDLE process_;
-};
-
-// The process, or nullptr for a launch that has none; nothing when the shell failed.
-std::optional<HANDLE> Launch(const TProgramStart& start, const char* verb) {
+std::optional<TKernelHandle> Launch(const TProgramStart& start, const char* verb) {
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -48,24 +17,27 @@ std::optional<HANDLE> Launch(const TProgramStart& start, const char* verb) {
   info.lpParameters = start.parameters.empty() ? nullptr : start.parameters.c_str();
   info.nShow = start.hidden ? SW_HIDE : SW_SHOWNORMAL;
   if (!ShellExecuteExA(&info)) return std::nullopt;
-  return info.hProcess;
+  return TKernelHandle(info.hProcess);
 }
 
 }  // namespace
 
+std::optional<TKernelHandle> LaunchThroughShell(const TProgramStart& start) {
+  std::optional<TKernelHandle> launched = Launch(start, "open");
+  if (!launched) launched = Launch(start, nullptr);
+  return launched;
+}
+
 std::optional<uint32_t> TShellProgramRunner::Run(const TProgramStart& start) {
   const TComApartment com;
-  std::optional<HANDLE> launched = Launch(start, "open");
-  if (!launched) launched = Launch(start, nullptr);
-  // A launch the shell handed to a running program has no process of its own.
-  if (!launched || !*launched) return std::nullopt;
-  const TProcessHandle process(*launched);
+  const std::optional<TKernelHandle> process = LaunchThroughShell(start);
+  if (!process || !*process) return std::nullopt;
   if (start.wait) {
-    while (WaitForSingleObject(process.Get(), 1000) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(process->Get(), 1000) == WAIT_TIMEOUT) {
     }
   }
   DWORD exitCode = 0;
-  if (!GetExitCodeProcess(process.Get(), &exitCode)) return std::nullopt;
+  if (!GetExitCodeProcess(process->Get(), &exitCode)) return std::nullopt;
   return exitCode;
 }
 

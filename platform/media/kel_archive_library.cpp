@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "platform/ansi_text.h"
+
 namespace corvane {
 namespace {
 
@@ -66,16 +68,6 @@ private:
   uintptr_t handle_;
 };
 
-// The ANSI form of a path, for error texts.
-std::string Narrow(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string narrow(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(size - 1));
-  return narrow;
-}
-
 using TLocaleFormat = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR, int);
 
 std::string LocaleText(TLocaleFormat format, DWORD flags, const SYSTEMTIME& time) {
@@ -121,7 +113,7 @@ TKelArchiveLibrary::TKelArchiveLibrary() : TKelArchiveLibrary(ProgramFolder() + 
 
 TKelArchiveLibrary::TKelArchiveLibrary(const std::wstring& path) : library_(path) {
   if (!library_.Load()) {
-    unusable_ = "The archive library " + Narrow(path) + " could not be loaded (error " +
+    unusable_ = "The archive library " + AnsiFromWide(path) + " could not be loaded (error " +
                 std::to_string(library_.LoadError()) + ")";
     return;
   }
@@ -134,7 +126,7 @@ TKelArchiveLibrary::TKelArchiveLibrary(const std::wstring& path) : library_(path
   bind("CloseListArchive", closeListArchive_);
   bind("ExtractArchive", extractArchive_);
   bind("GetLastArchiveError", getLastArchiveError_);
-  if (!missing.empty()) unusable_ = "The archive library " + Narrow(path) + " lacks the function " + missing;
+  if (!missing.empty()) unusable_ = "The archive library " + AnsiFromWide(path) + " lacks the function " + missing;
 }
 
 void TKelArchiveLibrary::EnsureUsable() const {

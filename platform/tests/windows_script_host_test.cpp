@@ -114,10 +114,10 @@ protected:
     sections.parameterBlocks.insert(sections.parameterBlocks.end(), parameters.begin(), parameters.end());
   }
 
-  TEngineContext engine{TStartOptions{.silent = true, .argumentsText = "/s"}};
+  TWindowsSystem system;
+  TEngineContext engine{TStartOptions{.silent = true, .argumentsText = "/s"}, system.letterCase};
   int restarts = 0;
   TWindowsMessageLoop loop{[this] { ++restarts; }};
-  TWindowsSystem system;
   TScriptHost host{loop, system.messageBox, system.registry, system.facts};
   TCommandTable commands;
   test::TFakeSetupSystem setupSystem;
@@ -150,6 +150,16 @@ TEST_F(SilentRun, RebootAndResumeWritesTheEntryAndRequestsARestart) {
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(ReadRunValue(HKEY_CURRENT_USER, "C0FFEE42"), system.facts.EnginePath() + " /s");
   DeleteRunValue(HKEY_CURRENT_USER, "C0FFEE42");
+}
+
+// Names match by the system's upper case for the ANSI code page, not ASCII's.
+TEST_F(SilentRun, ANameDefinedInLowerCaseIsReadInUpperCase) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the names are written in Windows-1252";
+  TContainerSections sections;
+  Add(sections, "Set Variable", {"\xE9t\xE9", "summer"});  // été
+  Add(sections, "Set Variable", {"SEEN", "$\xC9T\xC9$"});
+  EXPECT_EQ(Run(std::move(sections)), 0);
+  EXPECT_EQ(engine.store.Find("SEEN"), "summer");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/script_error.h"
@@ -45,6 +46,14 @@ TEST(MessageBoxCommand, StyleIsIconPlusButtonsAndTheAnswerIsAWord) {
     EXPECT_EQ(runner.host.messageBox.boxes[0].owner, 0u);
     EXPECT_EQ(runner.Value("ANSWER"), c.word);  // defined under its upper-case name
   }
+}
+
+TEST(MessageBoxCommand, ANewResultIsDefinedUnderTheCodePagesUpperCase) {
+  TScriptRunner runner;
+  runner.host.messageBox.answers = {TBoxAnswer::Yes};
+  runner.Run({Box("0", "4", "r\xE9ponse")});  // réponse
+  const std::vector<TVariable> variables = runner.engine.store.Variables();
+  EXPECT_NE(std::ranges::find(variables, TVariable{"R\xC9PONSE", "YES"}), variables.end());
 }
 
 TEST(MessageBoxCommand, SilentRunsShowNothingAndLeaveTheResultUndefined) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/latin_case_mapping.h"
 #include "script/comma_text.h"
 #include "script/engine_context.h"
 
@@ -131,12 +132,13 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& nam
 // Small bounds, so that growing values reach them often and cheaply.
 void CompareWithTheRule(std::mt19937& random, const std::vector<std::string>& names, int rounds) {
   const TSubstitutionBounds bounds{.passes = 6, .length = 200};
+  const TLatinCaseMapping letterCase;
   for (int round = 0; round < rounds; ++round) {
     std::vector<TVariable> variables;
     for (std::size_t n = random() % 8; n > 0; --n) {
       variables.push_back({names[random() % names.size()], RandomText(random, names, 4)});
     }
-    TNameIndex index;
+    TNameIndex index(letterCase);
     index.Rebuild(variables);
     const std::string text = RandomText(random, names, 8);
     ASSERT_EQ(Substitute(text, variables, index, bounds), OracleSubstitute(text, variables, bounds))

@@ -9,6 +9,7 @@
 
 #include "core/script_error.h"
 #include "script/engine_context.h"
+#include "tests/support/fake_case_mapping.h"
 
 namespace corvane {
 namespace {
@@ -38,6 +39,31 @@ TEST_F(VariableStore, NamesIgnoreLetterCaseAndKeepDefinitionOrder) {
   EXPECT_FALSE(store.Exists("C:\\App"));  // a value names no variable
   store.Define("", "x", "Initialization");
   EXPECT_EQ(store.Variables().size(), 2u);
+}
+
+// Beyond ASCII, names match by the code page's letter case; a store given
+// the system's mapping asks it, not the portable one.
+TEST(VariableStoreLetterCase, NamesMatchByTheMappingInUse) {
+  TEngineContext portable{TStartOptions{}};
+  portable.store.Define("\xE9t\xE9", "summer", "Initialization");  // été
+  EXPECT_EQ(portable.store.Find("\xC9T\xC9"), "summer");
+  EXPECT_EQ(portable.store.Substitute("$\xC9t\xE9$"), "summer");
+  EXPECT_EQ(portable.store.UpperName("\xE9t\xE9"), "\xC9T\xC9");
+  portable.store.Define(
+      "stra\xDF"
+      "e",
+      "street", "Initialization");  // no upper case of its own
+  EXPECT_EQ(portable.store.Find("STRA\xDF"
+                                "E"),
+            "street");
+  EXPECT_FALSE(portable.store.Exists("STRASSE"));
+
+  const test::TFakeCaseMapping asciiOnly;
+  TEngineContext given(TStartOptions{}, asciiOnly);
+  given.store.Define("\xE9t\xE9", "summer", "Initialization");
+  EXPECT_TRUE(given.store.Exists("\xE9T\xE9"));
+  EXPECT_FALSE(given.store.Exists("\xC9T\xC9"));
+  EXPECT_EQ(given.store.UpperName("\xE9t\xE9"), "\xE9T\xE9");
 }
 
 TEST_F(VariableStore, UndefinedVariablesRaiseTheTableMessagesWithTheNameAsGiven) {

@@ -1,22 +1,12 @@
 #include "script/validation/deferred_commands.h"
 
-#include <algorithm>
-#include <array>
+#include "script/command_catalogue.h"
 
 namespace corvane {
-namespace {
-
-constexpr std::array<std::string_view, 16> kDeferredCommands = {
-    "Write Registry",  "Create File Type",    "Advertised File Type",  "Create Folder",
-    "Create Shortcut", "Advertised Shortcut", "Copy/Move Local Files", "Delete Files",
-    "Edit INI File",   "Set Environment",     "Install Files",         "Install Assembly",
-    "Control Service", "Create ODBC DSN",     "Install ODBC Driver",   "Install Service",
-};
-
-}  // namespace
 
 bool IsDeferredCommand(std::string_view name) {
-  return std::find(kDeferredCommands.begin(), kDeferredCommands.end(), name) != kDeferredCommands.end();
+  const TCommandInfo* command = FindCommand(name);
+  return command != nullptr && command->execution == TExecution::Deferred;
 }
 
 }  // namespace corvane

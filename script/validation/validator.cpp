@@ -1,11 +1,10 @@
 #include "script/validation/validator.h"
 
 #include "core/text_rules.h"
+#include "script/command_catalogue.h"
 #include "script/validation/deferred_commands.h"
 #include "script/validation/predefined_names.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -29,75 +28,6 @@ constexpr std::string_view kNoTargetFolder =
     "The value $TARGETDIR$ represents the destination folder chosen by the user.";
 constexpr std::string_view kOnlyDialogsInWizardLoop =
     "Statements other than DISPLAY DIALOG not allowed inside WIZARD LOOP";
-
-enum class TCheck {
-  DefineLines,     // define `line`, then `secondLine` when set
-  RequiredResult,  // `line` must not be empty; define it
-  WebMediaBlock,
-  Condition,
-  DisplayDialog,
-  InPlaceVariable,  // line 1 is the bare name of an existing variable
-  GoToLabel,
-  DeleteModes,
-  InstallTarget,
-};
-
-struct TCommandRule {
-  std::string_view command;
-  TCheck check;
-  std::size_t line = 0;
-  std::size_t secondLine = 0;
-};
-
-constexpr std::array kCommandRules = {
-    TCommandRule{"Web Media Block", TCheck::WebMediaBlock},
-    TCommandRule{"Is MSI Setup Installed", TCheck::RequiredResult, 2},
-    TCommandRule{"Find All Files", TCheck::RequiredResult, 4},
-    TCommandRule{"Check Disk Space", TCheck::RequiredResult, 1},
-    TCommandRule{"If", TCheck::Condition},
-    TCommandRule{"Else If", TCheck::Condition},
-    TCommandRule{"Display Dialog", TCheck::DisplayDialog},
-    TCommandRule{"Convert Path", TCheck::InPlaceVariable},
-    TCommandRule{"Convert Case", TCheck::InPlaceVariable},
-    TCommandRule{"Extract Path", TCheck::InPlaceVariable},
-    TCommandRule{"Replace String", TCheck::InPlaceVariable},
-    TCommandRule{"GoTo Label", TCheck::GoToLabel},
-    TCommandRule{"Delete Files", TCheck::DeleteModes},
-    TCommandRule{"Install Files", TCheck::InstallTarget},
-    TCommandRule{"Get Folder Location", TCheck::DefineLines, 1},
-    TCommandRule{"Get INI File Settings", TCheck::DefineLines, 1},
-    TCommandRule{"Check File Version", TCheck::DefineLines, 1},
-    TCommandRule{"Get System Settings", TCheck::DefineLines, 1},
-    TCommandRule{"Read Registry", TCheck::DefineLines, 1},
-    TCommandRule{"Does File/Folder Exist", TCheck::DefineLines, 1},
-    TCommandRule{"Set Variable", TCheck::DefineLines, 1},
-    TCommandRule{"Get Temporary File", TCheck::DefineLines, 1},
-    TCommandRule{"IIS Anonymous User", TCheck::DefineLines, 1},
-    TCommandRule{"Apply Patch", TCheck::DefineLines, 1},
-    TCommandRule{"Run Light Mode Setup", TCheck::DefineLines, 2},
-    TCommandRule{"Get File Version", TCheck::DefineLines, 2},
-    TCommandRule{"Get Environment", TCheck::DefineLines, 2},
-    TCommandRule{"Get IIS Site Index", TCheck::DefineLines, 2},
-    TCommandRule{"Check Process", TCheck::DefineLines, 2},
-    TCommandRule{"Apply Changes", TCheck::DefineLines, 2},
-    TCommandRule{"Get Component State", TCheck::DefineLines, 2},
-    TCommandRule{"Extract 7Zip Archive", TCheck::DefineLines, 3},
-    TCommandRule{"Check Service", TCheck::DefineLines, 3},
-    TCommandRule{"Register Library", TCheck::DefineLines, 3},
-    TCommandRule{"Mathematics", TCheck::DefineLines, 4},
-    TCommandRule{"Run Program", TCheck::DefineLines, 5},
-    TCommandRule{"MessageBox", TCheck::DefineLines, 5},
-    TCommandRule{"Get IIS Property", TCheck::DefineLines, 6},
-    TCommandRule{"Run Program As", TCheck::DefineLines, 8},
-    TCommandRule{"Read from Text File", TCheck::DefineLines, 2, 3},
-    TCommandRule{"Parse String", TCheck::DefineLines, 3, 4},
-};
-
-const TCommandRule* FindRule(std::string_view command) {
-  const auto* rule = std::find_if(kCommandRules.begin(), kCommandRules.end(),
-                                  [command](const TCommandRule& r) { return r.command == command; });
-  return rule == kCommandRules.end() ? nullptr : rule;
-}
 
 // The part after the last backslash or colon must be usable as a file name;
 // neither separator can occur in that part.
@@ -157,13 +87,13 @@ private:
         continue;
       }
       const std::string& name = script_.Name(i);
-      if (name == "If" || name == "Wizard Loop") {
+      if (IsCommand(name, TCommand::If) || IsCommand(name, TCommand::WizardLoop)) {
         ++opens;
         ++depth;
-      } else if (name == "End") {
+      } else if (IsCommand(name, TCommand::End)) {
         ++closes;
         --depth;
-      } else if (name == "Label" && depth != 0) {
+      } else if (IsCommand(name, TCommand::Label) && depth != 0) {
         return TFailure{i, std::string(kLabelNested)};
       }
     }
@@ -176,7 +106,7 @@ private:
   // Disabled labels count too: a GoTo may name one.
   std::optional<TFailure> CollectLabels() {
     for (std::size_t i = 0; i < LineCount(); ++i) {
-      if (script_.Name(i) != "Label") {
+      if (!IsCommand(script_.Name(i), TCommand::Label)) {
         continue;
       }
       const std::string label = Line(i, 1);
@@ -189,11 +119,11 @@ private:
 
   std::optional<TFailure> CheckCommands() {
     for (std::size_t i = 0; i < LineCount(); ++i) {
-      if (script_.Disabled(i) || script_.Name(i) == "Comment") {
+      if (script_.Disabled(i)) {
         continue;
       }
-      if (const TCommandRule* rule = FindRule(script_.Name(i))) {
-        if (TLineCheck message = CheckCommand(i, *rule)) {
+      if (const TCommandInfo* command = FindCommand(script_.Name(i))) {
+        if (TLineCheck message = CheckCommand(i, *command)) {
           return TFailure{i, std::move(*message)};
         }
       }
@@ -201,37 +131,39 @@ private:
     return std::nullopt;
   }
 
-  TLineCheck CheckCommand(std::size_t index, const TCommandRule& rule) {
+  TLineCheck CheckCommand(std::size_t index, const TCommandInfo& rule) {
     switch (rule.check) {
-      case TCheck::DefineLines:
+      case TValidatorCheck::None:
+        return std::nullopt;
+      case TValidatorCheck::DefineLines:
         DefineLine(index, rule.line);
         if (rule.secondLine != 0) {
           DefineLine(index, rule.secondLine);
         }
         return std::nullopt;
-      case TCheck::RequiredResult:
+      case TValidatorCheck::RequiredResult:
         if (Line(index, rule.line).empty()) {
           return std::string(kVariableRequired);
         }
         DefineLine(index, rule.line);
         return std::nullopt;
-      case TCheck::WebMediaBlock:
+      case TValidatorCheck::MediaBlockName:
         return CheckWebMediaBlock(index);
-      case TCheck::Condition:
+      case TValidatorCheck::Condition:
         return CheckCondition(index);
-      case TCheck::DisplayDialog:
+      case TValidatorCheck::DialogLines:
         return CheckDisplayDialog(index);
-      case TCheck::InPlaceVariable: {
+      case TValidatorCheck::InPlaceVariable: {
         const std::string variable = Line(index, 1);
         return names_.Exists(variable) ? TLineCheck() : Concat(kVariableNotDefined, variable);
       }
-      case TCheck::GoToLabel: {
+      case TValidatorCheck::KnownLabel: {
         const std::string label = Line(index, 1);
         return labels_.contains(UpperCase(label)) ? TLineCheck() : Concat(kLabelUndefined, label);
       }
-      case TCheck::DeleteModes:
+      case TValidatorCheck::DeleteModes:
         return IsTrue(Line(index, 3)) || IsTrue(Line(index, 4)) ? TLineCheck() : std::string(kNoDeleteMode);
-      case TCheck::InstallTarget:
+      case TValidatorCheck::InstallTarget:
         return Line(index, 3).empty() ? std::string(kNoTargetFolder) : TLineCheck();
     }
     return std::nullopt;
@@ -274,8 +206,8 @@ private:
     for (std::size_t i = 0; i < LineCount(); ++i) {
       const std::string& name = script_.Name(i);
       if (!insideLoop) {
-        insideLoop = name == "Wizard Loop" && !script_.Disabled(i);
-      } else if (name == "End") {
+        insideLoop = !script_.Disabled(i) && IsCommand(name, TCommand::WizardLoop);
+      } else if (IsCommand(name, TCommand::End)) {
         insideLoop = false;
       } else if (!AllowedInWizardLoop(i)) {
         return TFailure{i, std::string(kOnlyDialogsInWizardLoop)};
@@ -286,14 +218,15 @@ private:
 
   bool AllowedInWizardLoop(std::size_t index) const {
     const std::string& name = script_.Name(index);
-    return script_.Disabled(index) || name == "Display Dialog" || name == "Comment" || name == "Ignore";
+    return script_.Disabled(index) || IsCommand(name, TCommand::DisplayDialog) || IsCommand(name, TCommand::Comment) ||
+           IsCommand(name, TCommand::Ignore);
   }
 
   // The line as written: no substitution, no removal of "$" signs.
   void DefineLine(std::size_t index, std::size_t n) {
     const std::string name = Line(index, n);
     if (!name.empty() && !names_.Exists(name)) {
-      names_.Define(UpperCase(name));
+      names_.Define(name);
     }
   }
 

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EngineExit,
     testing::Values(
         TExitCase{"ScriptExitCode", [](TSetupFolder&) {}, 7, false},
+        // Its If has no End: the validator refuses it, nothing runs, nothing is shown.
+        TExitCase{"RefusedScript", [](TSetupFolder& s) { s.Put(FixturePath("engine_refused.exe"), "demo.exe"); }, 0,
+                  false},
         TExitCase{"NoContainer", [](TSetupFolder& s) { s.Put(WinePathOf(CORVANE_ENGINE_EXE), "demo.exe"); }, 13, false},
         // A script the engine cannot read: the error escapes the start-up.
         TExitCase{

@@ -45,20 +45,9 @@ std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::strin
 }  // namespace
 
 std::string QuoteArgument(const std::string& argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-  std::string quoted = "\"";
-  std::size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, '\\');
-  return quoted + "\"";
+  const bool needsQuotes = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+  if (!needsQuotes || argument.find('"') != std::string::npos) return argument;
+  return "\"" + argument + "\"";
 }
 
 TRunResult RunProgram(const TRunRequest& request) {

@@ -11,7 +11,7 @@ namespace corvane::test {
 
 struct TRunRequest {
   std::string program;                 // Windows path
-  std::vector<std::string> arguments;  // quoted as needed
+  std::vector<std::string> arguments;  // quoted as needed by QuoteArgument
   // When set, the whole command line exactly as given, program included,
   // instead of one built from program and arguments.
   std::optional<std::string> rawCommandLine;
@@ -30,7 +30,10 @@ struct TRunResult {
 
 TRunResult RunProgram(const TRunRequest& request);
 
-// One argument quoted for CreateProcess's command-line parser.
+// One argument as an administrator types it: in double quotes when it holds
+// a space or a tab, a backslash left as it is (no C runtime escaping: the
+// engine splits its own command line). An argument holding a double quote
+// is taken as quoted already and passed as written.
 std::string QuoteArgument(const std::string& argument);
 
 }  // namespace corvane::test

@@ -54,7 +54,7 @@ TContainerSections MakeSections(const std::vector<TLine>& lines, TContainerSecti
     sections.commandNames.push_back(lines[i].name);
     sections.commandGuids.push_back(guid);
     sections.disabledMarks.push_back(lines[i].disabled ? "C" : "");
-    sections.mediaFolders.emplace_back();
+    sections.mediaFolders.push_back(lines[i].mediaFolder);
     sections.parameterBlocks.push_back(guid);
     sections.parameterBlocks.insert(sections.parameterBlocks.end(), lines[i].parameters.begin(),
                                     lines[i].parameters.end());

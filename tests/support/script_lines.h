@@ -14,6 +14,7 @@ struct TLine {
   std::string name;
   std::vector<std::string> parameters;
   bool disabled = false;
+  std::string mediaFolder = {};
 };
 
 TLine Disabled(TLine line);

@@ -1,4 +1,4 @@
-// The corvane-script command line: compile and dump, with their file handling.
+// The corvane-script command line: compile, check and dump, with their file handling.
 #pragma once
 
 #include <iosfwd>

@@ -68,13 +68,21 @@ public:
   TSourceCompiler(std::string_view text, std::string_view fileName)
       : text_(text), fileName_(fileName), seedName_(BaseName(fileName)), lines_(SplitLines(text)) {}
 
-  TContainerSections Compile() {
+  TCompiledSource Compile() {
     for (std::size_t i = 0; i < lines_.size();) {
       i = ReadEntry(i);
     }
     BuildCommandSections();
     FillDefaults();
-    return std::move(sections_);
+    std::vector<std::size_t> commandLines = std::move(verbatimNameLines_);
+    if (KeyLine(kScriptKey)) {
+      commandLines.clear();
+      for (const TSourceCommand& command : commands_) {
+        commandLines.push_back(command.line);
+      }
+    }
+    commandLines.resize(sections_.commandNames.size());
+    return {std::move(sections_), std::move(commandLines)};
   }
 
 private:
@@ -154,6 +162,9 @@ private:
       for (std::size_t j = i + 1; j < end; ++j) {
         if (!lines_[j].Skippable()) {
           items.push_back(ListValue(lines_[j].number, Value(lines_[j].number, lines_[j].content)));
+          if (key == kCommandNamesKey) {
+            verbatimNameLines_.push_back(lines_[j].number);
+          }
         }
       }
     }
@@ -490,19 +501,24 @@ private:
   TContainerSections sections_;
   std::vector<TSourceCommand> commands_;
   std::vector<TBlockOrderEntry> blockOrder_;
+  std::vector<std::size_t> verbatimNameLines_;  // the lines of "command-names:" items
 };
-
-std::string ErrorText(const std::string& fileName, std::size_t line, const std::string& message) {
-  return line == 0 ? fileName + ": " + message : fileName + ":" + std::to_string(line) + ": " + message;
-}
 
 }  // namespace
 
+std::string LocatedMessage(const std::string& fileName, std::size_t line, const std::string& message) {
+  return line == 0 ? fileName + ": " + message : fileName + ":" + std::to_string(line) + ": " + message;
+}
+
 TSourceError::TSourceError(const std::string& fileName, std::size_t line, const std::string& message)
-    : std::runtime_error(ErrorText(fileName, line, message)), line_(line) {}
+    : std::runtime_error(LocatedMessage(fileName, line, message)), line_(line), message_(message) {}
+
+TCompiledSource CompileSourceWithLines(std::string_view text, std::string_view fileName) {
+  return TSourceCompiler(text, fileName).Compile();
+}
 
 TContainerSections CompileSource(std::string_view text, std::string_view fileName) {
-  return TSourceCompiler(text, fileName).Compile();
+  return CompileSourceWithLines(text, fileName).sections;
 }
 
 }  // namespace corvane::authoring

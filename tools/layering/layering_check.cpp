@@ -30,8 +30,12 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"actions", base},
       // The archive library is a Windows DLL of its own: its own headers and 7-Zip's.
       {"kel", {}},
-      {"platform", {"core", "script", "launcher", "dialogs", "installer", "media", "actions", "kel"}},
-      {"tools", base},
+      // Plug-in libraries are Windows DLLs of their own; they read and write the
+      // store with the script engine's comma text.
+      {"plugins", base},
+      {"platform", {"core", "script", "launcher", "dialogs", "installer", "media", "actions", "kel", "plugins"}},
+      // The dialog tool reads and writes dialog files with the engine's own form code.
+      {"tools", {"core", "script", "dialogs"}},
   };
   return allowed;
 }
@@ -39,7 +43,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
 // Folders whose code may include anything: they exercise the whole engine.
 const std::set<std::string> kUnlayered = {"tests", "bench", "fuzz"};
 
-// Windows headers, refused above platform/ (kel is a Windows library).
+// Windows headers, refused above platform/ (kel and the plug-ins are Windows libraries).
 const std::set<std::string> kWindowsHeaders = {
     "windows.h",  "winbase.h", "winuser.h",  "wingdi.h",   "winreg.h",   "winerror.h", "shlobj.h",
     "shellapi.h", "shlwapi.h", "commctrl.h", "msi.h",      "msiquery.h", "objbase.h",  "ole2.h",
@@ -84,7 +88,8 @@ public:
   }
 
   std::string CheckAngled(const std::string& included) const {
-    if (layer_ == "platform" || layer_ == "kel" || !kWindowsHeaders.contains(Lower(included))) return {};
+    if (layer_ == "platform" || layer_ == "kel" || layer_ == "plugins" || !kWindowsHeaders.contains(Lower(included)))
+      return {};
     return "a Windows header above platform/";
   }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 
+#include "core/latin_case_mapping.h"
 #include "core/path_text.h"
 #include "tests/support/fixture_paths.h"
 
@@ -45,6 +46,18 @@ protected:
   TWindowsCaseMapping letterCase;
   fs::path scratch;
 };
+
+// The portable mapping the native build and the tools use agrees with the
+// system's for every character of the code page it is written for.
+TEST_F(WindowsSystemQueriesTest, LetterCaseAgreesWithThePortableMappingOfTheCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the portable mapping is Windows-1252's";
+  const TLatinCaseMapping portable;
+  for (int c = 1; c < 256; ++c) {
+    const std::string character(1, static_cast<char>(c));
+    EXPECT_EQ(letterCase.Upper(character), portable.Upper(character)) << "upper case of " << c;
+    EXPECT_EQ(letterCase.Lower(character), portable.Lower(character)) << "lower case of " << c;
+  }
+}
 
 TEST_F(WindowsSystemQueriesTest, ReadsTheFixedFileVersion) {
   const std::optional<TFileVersion> version = files.FileVersion(test::WinePathOf(CORVANE_VERSION_FIXTURE));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_case_mapping.h"
+
 namespace corvane::test {
 namespace {
 
@@ -109,6 +111,15 @@ TEST(ValidatorWholeScript, RealisticInstallationPasses) {
   const TValidationResult result = ValidateScript(TScriptContainer::Parse(MakeScript(lines).Serialize()));
   EXPECT_EQ(result.index, -1);
   EXPECT_EQ(result.message, "Script compiled successfully");
+}
+
+// Names match as the store matches them, by the code page's letter case.
+TEST(ValidatorKnownVariables, ANameDefinedInOneCaseIsKnownInTheOther) {
+  EXPECT_TRUE(ValidateScript(MakeScript({Set("\xE9t\xE9"), If("\xC9T\xC9"), End()})).Ok());  // été, ÉTÉ
+  const TFakeCaseMapping asciiOnly;
+  TKnownVariableSet names(asciiOnly);
+  EXPECT_EQ(ValidateScript(MakeScript({Set("\xE9t\xE9"), If("\xC9T\xC9"), End()}), names).message,
+            "Variable not defined: \xC9T\xC9");
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ constexpr const char* kSource =
     "  Set Variable\n"
     "    TARGETDIR\n"
     "  Install Files [header=H0 media=OFFLINE\\]\n"
+    "    app.exe\n"
+    "    FALSE|\n"
     "    $TARGETDIR$\n";
 
 struct TRun {
@@ -60,6 +62,15 @@ std::string ContainerOf(const std::string& source, const std::string& fileName) 
 }
 
 std::string AsText(const test::TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A file name as JSON writes it: a Windows path's backslashes doubled.
+std::string InJson(const std::string& text) {
+  std::string json;
+  for (const char c : text) {
+    json += c == '\\' ? "\\\\" : std::string(1, c);
+  }
+  return json;
+}
 
 class ScriptTool : public ::testing::Test {
 protected:
@@ -177,6 +188,14 @@ TEST_F(ScriptTool, FailuresGiveTheDocumentedExitCodes) {
       {{"compile", Path("setup.cvscript"), Path("more"), "-o", Path("x")}, kExitUsage, "is one too many"},
       {{"compile", Path("setup.cvscript"), "-o", Path("x"), "--quiet"}, kExitUsage, "unknown option \"--quiet\""},
       {{"dump", Path("setup.container"), "--engine", Path("e")}, kExitUsage, "unknown option \"--engine\""},
+      {{"check", Path("setup.cvscript"), "-o", Path("x")}, kExitUsage, "unknown option \"-o\" for check"},
+      {{"compile", Path("setup.cvscript"), "-o", Path("x"), "--format=json"},
+       kExitUsage,
+       "unknown option \"--format=json\" for compile"},
+      {{"check", Path("setup.cvscript"), "--format=xml"}, kExitUsage, "unknown format \"xml\""},
+      {{"check", Path("setup.cvscript"), "--resource", Path("nowhere")},
+       kExitFileError,
+       Path("nowhere") + ": not a folder"},
       {{"compile", Path("missing.cvscript"), "-o", Path("x")},
        kExitFileError,
        Path("missing.cvscript") + ": cannot be opened"},
@@ -205,6 +224,203 @@ TEST_F(ScriptTool, FailuresGiveTheDocumentedExitCodes) {
     EXPECT_EQ(run.out, "") << what;
   }
   EXPECT_FALSE(fs::exists(folder_ / "x"));
+}
+
+// Sources the engine's validator refuses, each with the one report the
+// engine's first stop gives: at the line where the offending command starts.
+TEST_F(ScriptTool, CheckReportsWhereTheEngineWouldStop) {
+  const std::string kCondition = "    0\n    1\n    FALSE\n";
+  struct Case {
+    const char* what;
+    std::string script;  // after "title:" and "script:": the first command is on line 3
+    std::string report;  // without the "FILE:" in front of each line
+  };
+  const Case cases[] = {
+      {"an If without End, at the last command", "  Set Variable\n    X\n    1\n  If\n    X\n" + kCondition,
+       "6: Insufficient END statements\n"},
+      {"more Ends than blocks", "  If\n    SILENT\n" + kCondition + "  End\n  End\n", "9: Too many END statements\n"},
+      {"a misspelt command leaves its variable undefined",
+       "  Set Varible\n    X\n    1\n  If\n    X\n" + kCondition + "  End\n",
+       "3: warning: \"Set Varible\" is neither a command of the engine nor a plug-in of this script: the engine "
+       "skips it; did you mean \"Set Variable\"?\n6: Variable not defined: X\n"},
+      {"a label inside a block", "  If\n    SILENT\n" + kCondition + "  Label\n    Again\n  End\n",
+       "8: LABEL statements cannot be nested inside loops/conditionals\n"},
+      {"a label given twice", "  Label\n    Again\n  Label\n    AGAIN\n", "5: LABEL re-defined: AGAIN\n"},
+      {"a jump to no label", "  GoTo Label\n    Nowhere\n", "3: LABEL undefined: Nowhere\n"},
+      {"a result without its variable", "  Is MSI Setup Installed\n    {PRODUCT}\n", "3: Variable required\n"},
+      {"a string command on an undefined variable", "  Convert Case\n    NAME\n    0\n",
+       "3: Variable not defined: NAME\n"},
+      {"a dialog without its name", "  Display Dialog\n    ||\n",
+       "3: Dialog name not specified\n"
+       "3: warning: \"Display Dialog\" is not run by this engine yet: it skips the command\n"},
+      {"a message box in a wizard loop",
+       "  Wizard Loop\n  MessageBox\n    Title\n    Text\n    0\n    1\n    ||\n  End\n",
+       "4: Statements other than DISPLAY DIALOG not allowed inside WIZARD LOOP\n"},
+      {"files deleted by no mode", "  Delete Files [header=H1]\n    C:\\x\n    ||\n    FALSE\n    FALSE\n",
+       "3: At least one delete mode must be selected\n"},
+      {"files installed nowhere", "  Install Files [header=H1]\n    app.exe\n",
+       "3: A target folder must be specified for files that are being installed. "
+       "The value $TARGETDIR$ represents the destination folder chosen by the user.\n"},
+      {"a media block without its address", "  Web Media Block\n    Disk1\n",
+       "3: Web Media Block must have a download URL\n"
+       "3: warning: \"Web Media Block\" is not run by this engine yet: it skips the command\n"},
+      {"two faults: the structure is checked before the condition above it",
+       "  If\n    UNDEFINED\n" + kCondition + "  Set Variable\n    A\n    1\n", "8: Insufficient END statements\n"},
+      {"two faults in commands: the first", "  Convert Case\n    NAME\n    0\n  GoTo Label\n    Nowhere\n",
+       "3: Variable not defined: NAME\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(Path("faulty.cvscript"), "title: t\nscript:\n" + c.script);
+    const TRun run = RunTool({"check", Path("faulty.cvscript")});
+    std::string expected;
+    for (std::size_t start = 0, end; (end = c.report.find('\n', start)) != std::string::npos; start = end + 1) {
+      expected += Path("faulty.cvscript") + ":" + c.report.substr(start, end + 1 - start);
+    }
+    EXPECT_EQ(run.code, kExitBadInput) << c.what;
+    EXPECT_EQ(run.out, expected) << c.what;
+    EXPECT_EQ(run.err, "") << c.what;
+  }
+}
+
+// Plug-ins are known names in any letter case, disabled lines are never run,
+// and a name far from every known one gets no guess.
+TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
+  WriteBytes(Path("skips.cvscript"),
+             "title: t\n"
+             "plugins:\n"
+             "  Sample Plug-in\n"
+             "script:\n"
+             "  sample plug-in\n"       // 5
+             "  Sample Plugin\n"        // 6
+             "  Code Folding Region\n"  // 7
+             "  Nonsense [disabled]\n"  // 8
+             "  Get IIS Site Index\n"   // 9
+             "    RESULT\n"
+             "  set variable\n"  // 11
+             "    X\n");
+  const TRun run = RunTool({"check", Path("skips.cvscript")});
+  const std::string file = Path("skips.cvscript");
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_EQ(run.out,
+            file +
+                ":6: warning: \"Sample Plugin\" is neither a command of the engine nor a plug-in of this script: "
+                "the engine skips it; did you mean \"Sample Plug-in\"?\n" +
+                file +
+                ":7: warning: \"Code Folding Region\" is neither a command of the engine nor a plug-in of this "
+                "script: the engine skips it\n" +
+                file + ":9: warning: \"Get IIS Site Index\" is not run by this engine yet: it skips the command\n" +
+                file +
+                ":11: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
+                "the engine skips it; did you mean \"Set Variable\"?\n");
+}
+
+// Dialog files are found as the engine finds them on Windows: letter case
+// ignored, backslashes between folders.
+TEST_F(ScriptTool, CheckLooksForDialogFilesInTheResourceFolder) {
+  fs::create_directories(folder_ / "res" / "Dialogs");
+  WriteBytes(folder_ / "res" / "WELCOME.dfm", "");
+  WriteBytes(folder_ / "res" / "Dialogs" / "licence.dfm", "");
+  WriteBytes(folder_ / "res" / "Dialogs" / "LICENCE.DFM.kelf", "");
+  // Lines 2 to 4 given: the engine would read missing ones from the next block.
+  const auto display = [](const std::string& dialog) { return "    " + dialog + "\n    ||\n    TRUE\n    ||\n"; };
+  WriteBytes(Path("dialogs.cvscript"),
+             "title: t\nscript:\n"
+             "  Display Dialog\n" +
+                 display("Welcome") +                                  // 3: no rules file
+                 "  Display Dialog\n" + display("dialogs\\Licence") +  // 8: both there
+                 "  Display Dialog [disabled]\n" + display("Gone") +   // 13: never shown
+                 "  Display Dialog\n" + display("Finish"));            // 18: neither
+  const std::string file = Path("dialogs.cvscript");
+  const std::string notYet = ": warning: \"Display Dialog\" is not run by this engine yet: it skips the command\n";
+  const std::string folder = "\"" + Path("res") + "\"";
+
+  const TRun run = RunTool({"check", file, "--resource", Path("res")});
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_EQ(run.out, file + ":3" + notYet +  //
+                         file + ":3: warning: the rules file \"Welcome.dfm.kelf\" is not in the resource folder " +
+                         folder + "\n" + file + ":8" + notYet + file + ":18" + notYet +  //
+                         file + ":18: warning: the dialog file \"Finish.dfm\" is not in the resource folder " + folder +
+                         "\n" +  //
+                         file + ":18: warning: the rules file \"Finish.dfm.kelf\" is not in the resource folder " +
+                         folder + "\n");
+  EXPECT_EQ(RunTool({"check", file}).out, file + ":3" + notYet + file + ":8" + notYet + file + ":18" + notYet);
+}
+
+// JSON cannot carry the engine's 8-bit texts: high bytes and line breaks are escaped.
+TEST_F(ScriptTool, CheckInJsonGivesLineCommandIndexAndMessage) {
+  WriteBytes(Path("typo.cvscript"),
+             "title: t\nscript:\n  Set Varible\n    X\n    1\n  Caf\xE9\n"
+             "  Install Files [header=H1]\n    app.exe\n");
+  TRun run = RunTool({"check", Path("typo.cvscript"), "--format=json"});
+  EXPECT_EQ(run.code, kExitBadInput);
+  EXPECT_EQ(run.out,
+            "{\"file\": \"" + InJson(Path("typo.cvscript")) +
+                "\", \"diagnostics\": [\n"
+                "  {\"severity\": \"warning\", \"line\": 3, \"command\": 0, \"message\": \"\\\"Set Varible\\\" is "
+                "neither a command of the engine nor a plug-in of this script: the engine skips it; did you "
+                "mean \\\"Set Variable\\\"?\"},\n"
+                "  {\"severity\": \"warning\", \"line\": 6, \"command\": 1, \"message\": \"\\\"Caf\\u00e9\\\" is "
+                "neither a command of the engine nor a plug-in of this script: the engine skips it\"},\n"
+                "  {\"severity\": \"error\", \"line\": 7, \"command\": 2, \"message\": \"A target folder must be "
+                "specified for files that are being installed.\\u000dThe value $TARGETDIR$ represents the "
+                "destination folder chosen by the user.\"}\n"
+                "]}\n");
+
+  // A fault in the source format has a line but no command.
+  WriteBytes(Path("syntax.cvscript"), "title: t\nscript:\n  Set Variable [bogus]\n");
+  run = RunTool({"check", Path("syntax.cvscript"), "--format=json"});
+  EXPECT_EQ(run.code, kExitBadInput);
+  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("syntax.cvscript")) +
+                         "\", \"diagnostics\": [\n"
+                         "  {\"severity\": \"error\", \"line\": 3, \"command\": null, \"message\": \"unknown attribute "
+                         "\\\"bogus\\\" (known: disabled, header=, media=, guid=, mark=, empty-block)\"}\n"
+                         "]}\n");
+
+  run = RunTool({"check", Path("setup.cvscript"), "--format=json"});
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_EQ(run.out, "{\"file\": \"" + InJson(Path("setup.cvscript")) + "\", \"diagnostics\": []}\n");
+}
+
+// The command names of a verbatim list have lines of their own.
+TEST_F(ScriptTool, CheckFindsTheLineOfAVerbatimCommandName) {
+  WriteBytes(Path("verbatim.cvscript"),
+             "title: t\n"
+             "command-names:\n"
+             "  Set Variable\n"
+             "  If\n"
+             "command-guids:\n"
+             "  {A0000000-0000-0000-0000-000000000001}\n"
+             "  {A0000000-0000-0000-0000-000000000002}\n");
+  const TRun run = RunTool({"check", Path("verbatim.cvscript")});
+  EXPECT_EQ(run.code, kExitBadInput);
+  EXPECT_EQ(run.out, Path("verbatim.cvscript") + ":4: Insufficient END statements\n");
+}
+
+TEST_F(ScriptTool, CompileWritesNothingForAScriptTheEngineWouldRefuse) {
+  const std::string source =
+      "title: t\nscript:\n  Get IIS Site Index\n    ||\n    R\n  If\n    R\n    0\n    1\n    FALSE\n";
+  WriteBytes(Path("open.cvscript"), source);
+  const std::string file = Path("open.cvscript");
+
+  TRun run = RunTool({"compile", file, "-o", Path("open.container")});
+  EXPECT_EQ(run.code, kExitBadInput);
+  EXPECT_EQ(run.err, file +
+                         ":3: warning: \"Get IIS Site Index\" is not run by this engine yet: it skips the command\n" +
+                         file + ":6: Insufficient END statements\n" + "corvane-script: " + Path("open.container") +
+                         " not written: the engine would not run this script (--no-check writes it anyway)\n");
+  EXPECT_FALSE(fs::exists(folder_ / "open.container"));
+
+  run = RunTool({"compile", file, "--no-check", "-o", Path("open.container")});
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadBytes(Path("open.container")), ContainerOf(source, file));
+
+  // Warnings alone do not stop it.
+  WriteBytes(Path("closed.cvscript"), source + "  End\n");
+  run = RunTool({"compile", Path("closed.cvscript"), "-o", Path("closed.container")});
+  EXPECT_EQ(run.code, kExitOk);
+  EXPECT_THAT(run.err, StartsWith(Path("closed.cvscript") + ":3: warning: "));
+  EXPECT_EQ(ReadBytes(Path("closed.container")), ContainerOf(source + "  End\n", Path("closed.cvscript")));
 }
 
 TEST_F(ScriptTool, HelpShowsTheUsage) {

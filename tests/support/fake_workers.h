@@ -1,4 +1,4 @@
-// Worker threads for tests: real threads, or the work done at once.
+// Worker threads for tests of commands that wait for a worker.
 #pragma once
 
 #include <functional>

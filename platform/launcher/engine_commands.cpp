@@ -1,0 +1,35 @@
+#include "platform/launcher/engine_commands.h"
+
+#include "actions/deferred_changes.h"
+#include "dialogs/feature_commands.h"
+#include "installer/product_instance.h"
+#include "launcher/language_codes.h"
+#include "script/core_commands.h"
+
+namespace corvane {
+
+TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance,
+                                 TInstallerApi& installer, const std::string& workFolder)
+    : stringServices_{system.letterCase, system.files, system.facts},
+      archiveCommands_(table_, system.files),
+      programCommands_(table_, system.files),
+      pluginCommands_(table_, system.files, mediaStep_, instance, workFolder),
+      installerSystem_(system.files),
+      registryServices_{system.files, system.shellFolders},
+      fileServices_{system.files, workers_},
+      systemInfoServices_{system.files, system.shellFolders},
+      registration_(system.files, system.registry),
+      applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), mediaStep_,
+                      instance, features, registration_, sourcePrompt_, LanguageIdentifier}) {
+  RegisterCoreCommands(table_);
+  RegisterStringCommands(table_, stringServices_);
+  RegisterRegistryCommands(table_, registryServices_);
+  RegisterFileCommands(table_, fileServices_);
+  RegisterSystemInfoCommands(table_, systemInfoServices_);
+  RegisterDeferredChangeCommands(table_, mediaStep_);
+  RegisterFeatureCommands(table_, features);
+  RegisterInstanceCommands(table_, instance);
+  applyCommands_.Register(table_);
+}
+
+}  // namespace corvane

@@ -1,0 +1,55 @@
+// The command table of the engine: every command it runs, each handler
+// registered with the services it works through.
+#pragma once
+
+#include <string>
+
+#include "actions/file_commands.h"
+#include "actions/registry_commands.h"
+#include "actions/string_commands.h"
+#include "actions/system_settings.h"
+#include "actions/unavailable_media_step.h"
+#include "platform/actions/windows_program_commands.h"
+#include "platform/installer/win_apply_services.h"
+#include "platform/media/windows_archive_commands.h"
+#include "platform/plugins/windows_plugin_commands.h"
+#include "platform/windows_workers.h"
+#include "platform/system/windows_system.h"
+#include "script/command_table.h"
+
+namespace corvane {
+
+class TFeatureModel;
+class TProductInstance;
+
+// The system, the feature model and the product instance belong to the run, which uses
+// them beyond the commands; both must outlive this. Plug-in libraries without
+// a media folder are taken from the work folder.
+class TEngineCommands {
+public:
+  TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance, TInstallerApi& installer,
+                  const std::string& workFolder);
+  TEngineCommands(const TEngineCommands&) = delete;
+  TEngineCommands& operator=(const TEngineCommands&) = delete;
+
+  TCommandTable& Table() { return table_; }
+
+private:
+  TCommandTable table_;
+  TStringCommandServices stringServices_;
+  TWindowsArchiveCommands archiveCommands_;
+  TWindowsProgramCommands programCommands_;
+  TUnavailableMediaStep mediaStep_;
+  TWindowsPluginCommands pluginCommands_;
+  TWinInstallerSystem installerSystem_;
+  TWinInstallerMessageBoxes installerBoxes_;
+  TWindowsWorkerThreads workers_;
+  TRegistryCommandServices registryServices_;
+  TFileCommandServices fileServices_;
+  TSystemInfoServices systemInfoServices_;
+  TWinRegistrationSystem registration_;
+  TWinSourceFolderPrompt sourcePrompt_;
+  TApplyCommands applyCommands_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,41 @@
+// The engine's command table against the command catalogue: a handler
+// without a row, or a row the engine runs without a handler, or a handler
+// for a row marked not yet, means the catalogue no longer tells the truth.
+#include "platform/launcher/engine_commands.h"
+
+#include "dialogs/feature_model.h"
+#include "installer/product_instance.h"
+#include "platform/installer/win_installer_api.h"
+#include "platform/system/windows_system.h"
+#include "script/command_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string_view>
+
+namespace corvane {
+namespace {
+
+TEST(EngineCommands, RegistersExactlyTheCatalogueRowsItRuns) {
+  TWindowsSystem system;
+  TWinInstallerApi installer;
+  TFeatureModel features;
+  TProductInstance instance(system.SetupSystem(), installer, features);
+  TEngineCommands commands(system, features, instance, installer, "C:\\work\\");
+
+  const std::vector<std::string_view> names = commands.Table().Names();
+  const std::set<std::string_view> registered(names.begin(), names.end());
+  for (std::string_view name : registered) {
+    EXPECT_NE(FindCommand(name), nullptr) << "\"" << name << "\" has a handler but no row in the catalogue";
+  }
+  for (const TCommandInfo& row : kCommandCatalogue) {
+    const bool runs = row.availability == TAvailability::Runs;
+    EXPECT_EQ(registered.contains(row.name), runs)
+        << "\"" << row.name << "\" is "
+        << (runs ? "marked as run but has no handler" : "marked not yet but has a handler");
+  }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,284 @@
+// Every command of the script language, one row each: its name, the
+// subsystem that runs it, what the validator checks on its line, whether
+// reaching it runs it or only records it for the installer, and whether this
+// engine runs it yet. The validator's rules, the deferred list, the handlers'
+// registrations and the authoring tool's checks all take the names from here.
+//
+// Adding a command: its identifier in TCommand, its row in kCommandCatalogue
+// (same position), and a handler registered under the identifier.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace corvane {
+
+enum class TCommand : std::uint8_t {
+  WebMediaBlock,
+  GoToLabel,
+  Label,
+  If,
+  ElseIf,
+  Else,
+  End,
+  WizardLoop,
+  MessageBox,
+  TerminateInstall,
+  TerminateWithExitCode,
+  RebootComputer,
+  RebootAndResume,
+  Comment,
+  Ignore,
+  SetVariable,
+  WriteRegistry,
+  CreateFileType,
+  AdvertisedFileType,
+  CreateFolder,
+  CreateShortcut,
+  AdvertisedShortcut,
+  CopyMoveLocalFiles,
+  DeleteFiles,
+  EditIniFile,
+  SetEnvironment,
+  InstallFiles,
+  InstallAssembly,
+  ControlService,
+  CreateOdbcDsn,
+  InstallOdbcDriver,
+  InstallService,
+  GetSystemSettings,
+  GetFolderLocation,
+  ReadRegistry,
+  CheckRegistry,
+  DeleteRegistry,
+  GetIniFileSettings,
+  DoesFileFolderExist,
+  DeleteFilesRecursive,
+  FindAllFiles,
+  CheckDiskSpace,
+  ReadFromTextFile,
+  WriteToTextFile,
+  RunProgram,
+  RunProgramAs,
+  CheckProcess,
+  TerminateProgram,
+  RegisterLibrary,
+  GenerateNativeImages,
+  GetEnvironment,
+  GetFileVersion,
+  CheckFileVersion,
+  GetTemporaryFile,
+  ConvertPath,
+  ConvertCase,
+  ReplaceString,
+  ExtractPath,
+  ParseString,
+  Mathematics,
+  CreateShare,
+  SetAccessControl,
+  DeleteShare,
+  CheckService,
+  GetIisSiteIndex,
+  GetIisProperty,
+  SetIisProperty,
+  CreateIisSite,
+  CreateVirtualFolder,
+  DeleteIisSite,
+  DeleteVirtualFolder,
+  ControlIisSite,
+  IisAnonymousUser,
+  ApplyChanges,
+  ApplyPatch,
+  TransformInstance,
+  IsMsiSetupInstalled,
+  Extract7ZipArchive,
+  RunLightModeSetup,
+  DefineComponent,
+  GetComponentState,
+  SetComponentState,
+  SetComponentSpace,
+  SaveFeatureSelections,
+  LoadFeatureSelections,
+  DisplayDialog,
+  HideDialog,
+};
+
+enum class TSubsystem : std::uint8_t { ScriptEngine, WizardDialogs, WindowsInstaller, MediaAndArchives, SystemActions };
+
+// What the validator checks on an enabled line of the command.
+enum class TValidatorCheck : std::uint8_t {
+  None,
+  DefineLines,      // defines the variable named by `line`, then by `secondLine` when set
+  RequiredResult,   // `line` must not be empty; defines the variable it names
+  MediaBlockName,   // line 1 a legal file name; with a name, line 2 (the address) given
+  Condition,        // line 1 names a defined variable, line 3 a defined value
+  DialogLines,      // line 1 names the dialog; defines line 2; line 4 names a variable
+  InPlaceVariable,  // line 1 is the bare name of a defined variable
+  KnownLabel,       // line 1 names a label of the script
+  DeleteModes,      // line 3 or line 4 true
+  InstallTarget,    // line 3, the target folder, not empty
+};
+
+// Deferred: reaching the line only records it; the installer makes the change.
+enum class TExecution : std::uint8_t { Immediate, Deferred };
+
+// NotYet: no handler in this engine, so a line of it is skipped like an unknown name.
+enum class TAvailability : std::uint8_t { Runs, NotYet };
+
+struct TCommandInfo {
+  TCommand id;
+  std::string_view name;  // the display name, compared exactly
+  TSubsystem subsystem;
+  TExecution execution;
+  TAvailability availability;
+  TValidatorCheck check = TValidatorCheck::None;
+  std::uint8_t line = 0;
+  std::uint8_t secondLine = 0;
+};
+
+namespace catalogue_rows {
+
+using enum TCommand;
+using enum TSubsystem;
+using enum TExecution;
+using enum TAvailability;
+using enum TValidatorCheck;
+
+inline constexpr std::array kRows = {
+    TCommandInfo{WebMediaBlock, "Web Media Block", MediaAndArchives, Immediate, NotYet, MediaBlockName},
+    TCommandInfo{GoToLabel, "GoTo Label", ScriptEngine, Immediate, Runs, KnownLabel},
+    TCommandInfo{Label, "Label", ScriptEngine, Immediate, Runs},
+    TCommandInfo{If, "If", ScriptEngine, Immediate, Runs, Condition},
+    TCommandInfo{ElseIf, "Else If", ScriptEngine, Immediate, Runs, Condition},
+    TCommandInfo{Else, "Else", ScriptEngine, Immediate, Runs},
+    TCommandInfo{End, "End", ScriptEngine, Immediate, Runs},
+    TCommandInfo{WizardLoop, "Wizard Loop", ScriptEngine, Immediate, Runs},
+    TCommandInfo{MessageBox, "MessageBox", ScriptEngine, Immediate, Runs, DefineLines, 5},
+    TCommandInfo{TerminateInstall, "Terminate Install", ScriptEngine, Immediate, Runs},
+    TCommandInfo{TerminateWithExitCode, "Terminate with Exit Code", ScriptEngine, Immediate, Runs},
+    TCommandInfo{RebootComputer, "Reboot Computer", ScriptEngine, Immediate, Runs},
+    TCommandInfo{RebootAndResume, "Reboot and Resume", ScriptEngine, Immediate, Runs},
+    TCommandInfo{Comment, "Comment", ScriptEngine, Immediate, Runs},
+    TCommandInfo{Ignore, "Ignore", ScriptEngine, Immediate, Runs},
+    TCommandInfo{SetVariable, "Set Variable", ScriptEngine, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{WriteRegistry, "Write Registry", SystemActions, Deferred, Runs},
+    TCommandInfo{CreateFileType, "Create File Type", SystemActions, Deferred, Runs},
+    TCommandInfo{AdvertisedFileType, "Advertised File Type", SystemActions, Deferred, Runs},
+    TCommandInfo{CreateFolder, "Create Folder", SystemActions, Deferred, Runs},
+    TCommandInfo{CreateShortcut, "Create Shortcut", SystemActions, Deferred, Runs},
+    TCommandInfo{AdvertisedShortcut, "Advertised Shortcut", SystemActions, Deferred, Runs},
+    TCommandInfo{CopyMoveLocalFiles, "Copy/Move Local Files", SystemActions, Deferred, Runs},
+    TCommandInfo{DeleteFiles, "Delete Files", SystemActions, Deferred, Runs, DeleteModes},
+    TCommandInfo{EditIniFile, "Edit INI File", SystemActions, Deferred, Runs},
+    TCommandInfo{SetEnvironment, "Set Environment", SystemActions, Deferred, Runs},
+    TCommandInfo{InstallFiles, "Install Files", SystemActions, Deferred, Runs, InstallTarget},
+    TCommandInfo{InstallAssembly, "Install Assembly", SystemActions, Deferred, Runs},
+    TCommandInfo{ControlService, "Control Service", SystemActions, Deferred, Runs},
+    TCommandInfo{CreateOdbcDsn, "Create ODBC DSN", SystemActions, Deferred, Runs},
+    TCommandInfo{InstallOdbcDriver, "Install ODBC Driver", SystemActions, Deferred, Runs},
+    TCommandInfo{InstallService, "Install Service", SystemActions, Deferred, Runs},
+    TCommandInfo{GetSystemSettings, "Get System Settings", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{GetFolderLocation, "Get Folder Location", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{ReadRegistry, "Read Registry", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{CheckRegistry, "Check Registry", SystemActions, Immediate, Runs},
+    TCommandInfo{DeleteRegistry, "Delete Registry", SystemActions, Immediate, Runs},
+    TCommandInfo{GetIniFileSettings, "Get INI File Settings", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{DoesFileFolderExist, "Does File/Folder Exist", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{DeleteFilesRecursive, "Delete Files Recursive", SystemActions, Immediate, Runs},
+    TCommandInfo{FindAllFiles, "Find All Files", SystemActions, Immediate, Runs, RequiredResult, 4},
+    TCommandInfo{CheckDiskSpace, "Check Disk Space", SystemActions, Immediate, Runs, RequiredResult, 1},
+    TCommandInfo{ReadFromTextFile, "Read from Text File", SystemActions, Immediate, Runs, DefineLines, 2, 3},
+    TCommandInfo{WriteToTextFile, "Write to Text File", SystemActions, Immediate, Runs},
+    TCommandInfo{RunProgram, "Run Program", SystemActions, Immediate, Runs, DefineLines, 5},
+    TCommandInfo{RunProgramAs, "Run Program As", SystemActions, Immediate, Runs, DefineLines, 8},
+    TCommandInfo{CheckProcess, "Check Process", SystemActions, Immediate, Runs, DefineLines, 2},
+    TCommandInfo{TerminateProgram, "Terminate Program", SystemActions, Immediate, Runs},
+    TCommandInfo{RegisterLibrary, "Register Library", SystemActions, Immediate, Runs, DefineLines, 3},
+    TCommandInfo{GenerateNativeImages, "Generate Native Images", SystemActions, Immediate, Runs},
+    TCommandInfo{GetEnvironment, "Get Environment", SystemActions, Immediate, Runs, DefineLines, 2},
+    TCommandInfo{GetFileVersion, "Get File Version", SystemActions, Immediate, Runs, DefineLines, 2},
+    TCommandInfo{CheckFileVersion, "Check File Version", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{GetTemporaryFile, "Get Temporary File", SystemActions, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{ConvertPath, "Convert Path", SystemActions, Immediate, Runs, InPlaceVariable},
+    TCommandInfo{ConvertCase, "Convert Case", SystemActions, Immediate, Runs, InPlaceVariable},
+    TCommandInfo{ReplaceString, "Replace String", SystemActions, Immediate, Runs, InPlaceVariable},
+    TCommandInfo{ExtractPath, "Extract Path", SystemActions, Immediate, Runs, InPlaceVariable},
+    TCommandInfo{ParseString, "Parse String", SystemActions, Immediate, Runs, DefineLines, 3, 4},
+    TCommandInfo{Mathematics, "Mathematics", SystemActions, Immediate, Runs, DefineLines, 4},
+    TCommandInfo{CreateShare, "Create Share", SystemActions, Immediate, NotYet},
+    TCommandInfo{SetAccessControl, "Set Access Control", SystemActions, Immediate, NotYet},
+    TCommandInfo{DeleteShare, "Delete Share", SystemActions, Immediate, NotYet},
+    TCommandInfo{CheckService, "Check Service", SystemActions, Immediate, NotYet, DefineLines, 3},
+    TCommandInfo{GetIisSiteIndex, "Get IIS Site Index", SystemActions, Immediate, NotYet, DefineLines, 2},
+    TCommandInfo{GetIisProperty, "Get IIS Property", SystemActions, Immediate, NotYet, DefineLines, 6},
+    TCommandInfo{SetIisProperty, "Set IIS Property", SystemActions, Immediate, NotYet},
+    TCommandInfo{CreateIisSite, "Create IIS Site", SystemActions, Immediate, NotYet},
+    TCommandInfo{CreateVirtualFolder, "Create Virtual Folder", SystemActions, Immediate, NotYet},
+    TCommandInfo{DeleteIisSite, "Delete IIS Site", SystemActions, Immediate, NotYet},
+    TCommandInfo{DeleteVirtualFolder, "Delete Virtual Folder", SystemActions, Immediate, NotYet},
+    TCommandInfo{ControlIisSite, "Control IIS Site", SystemActions, Immediate, NotYet},
+    TCommandInfo{IisAnonymousUser, "IIS Anonymous User", SystemActions, Immediate, NotYet, DefineLines, 1},
+    TCommandInfo{ApplyChanges, "Apply Changes", WindowsInstaller, Immediate, Runs, DefineLines, 2},
+    TCommandInfo{ApplyPatch, "Apply Patch", WindowsInstaller, Immediate, Runs, DefineLines, 1},
+    TCommandInfo{TransformInstance, "Transform Instance", WindowsInstaller, Immediate, Runs},
+    TCommandInfo{IsMsiSetupInstalled, "Is MSI Setup Installed", WindowsInstaller, Immediate, Runs, RequiredResult, 2},
+    TCommandInfo{Extract7ZipArchive, "Extract 7Zip Archive", MediaAndArchives, Immediate, Runs, DefineLines, 3},
+    TCommandInfo{RunLightModeSetup, "Run Light Mode Setup", MediaAndArchives, Immediate, Runs, DefineLines, 2},
+    TCommandInfo{DefineComponent, "Define Component", WizardDialogs, Immediate, Runs},
+    TCommandInfo{GetComponentState, "Get Component State", WizardDialogs, Immediate, Runs, DefineLines, 2},
+    TCommandInfo{SetComponentState, "Set Component State", WizardDialogs, Immediate, Runs},
+    TCommandInfo{SetComponentSpace, "Set Component Space", WizardDialogs, Immediate, Runs},
+    TCommandInfo{SaveFeatureSelections, "Save Feature Selections", WizardDialogs, Immediate, Runs},
+    TCommandInfo{LoadFeatureSelections, "Load Feature Selections", WizardDialogs, Immediate, Runs},
+    TCommandInfo{DisplayDialog, "Display Dialog", WizardDialogs, Immediate, NotYet, DialogLines},
+    TCommandInfo{HideDialog, "Hide Dialog", WizardDialogs, Immediate, NotYet},
+};
+
+// Row i describes the command whose identifier has the value i, no name is
+// given twice, and a check that works on a line names it.
+consteval bool RowsAreConsistent() {
+  if (static_cast<std::size_t>(TCommand::HideDialog) + 1 != kRows.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    const TCommandInfo& row = kRows[i];
+    const bool needsLine = row.check == DefineLines || row.check == RequiredResult;
+    if (static_cast<std::size_t>(row.id) != i || needsLine != (row.line != 0) ||
+        (row.secondLine != 0 && row.check != DefineLines)) {
+      return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kRows[j].name == row.name) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(RowsAreConsistent(), "one row per TCommand in its order, unique names, lines where checks need them");
+
+}  // namespace catalogue_rows
+
+inline constexpr const auto& kCommandCatalogue = catalogue_rows::kRows;
+
+constexpr const TCommandInfo& CatalogueRow(TCommand command) {
+  return kCommandCatalogue[static_cast<std::size_t>(command)];
+}
+
+constexpr std::string_view CommandName(TCommand command) { return CatalogueRow(command).name; }
+constexpr bool IsCommand(std::string_view name, TCommand command) { return name == CommandName(command); }
+
+// The row of a command name, compared exactly; nullptr for a name the
+// language does not have (a plug-in command, or a misspelling).
+constexpr const TCommandInfo* FindCommand(std::string_view name) {
+  for (const TCommandInfo& row : kCommandCatalogue) {
+    if (row.name == name) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace corvane
