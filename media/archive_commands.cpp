@@ -19,19 +19,6 @@ namespace {
 constexpr std::string_view kSuccess = "SUCCESS";
 constexpr std::string_view kLightModeFailed = "-1";
 
-// Should the run end while the worker extracts (a script error in the wait
-// loop), the worker is asked to stop before it is waited for.
-class TStopOnExit {
-public:
-  explicit TStopOnExit(TExtractionJob& job) : job_(job) {}
-  ~TStopOnExit() { job_.SetCancelRequest(true); }
-  TStopOnExit(const TStopOnExit&) = delete;
-  TStopOnExit& operator=(const TStopOnExit&) = delete;
-
-private:
-  TExtractionJob& job_;
-};
-
 void RunExtraction(TRunContext& run, TArchiveCommandServices& services, TExtractionJob& job) {
   const TBusyScope busy(run.Engine().flags);
   TDirectExtractMedia worker(job, services.library, services.files, [&services] { services.workers.Wake(0); });
@@ -42,7 +29,7 @@ void RunExtraction(TRunContext& run, TArchiveCommandServices& services, TExtract
     job.Finish(false, error.what());
     return;
   }
-  const TStopOnExit stop(job);
+  const TStopOnExit stop([&job] { job.SetCancelRequest(true); });
   WaitUntilWorkerDone(
       run, *thread, [&job] { return job.Done(); },
       [&run, &job] {

@@ -15,11 +15,17 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
       programCommands_(table_, system.files),
       pluginCommands_(table_, system.files, mediaStep_, instance, workFolder),
       installerSystem_(system.files),
+      registryServices_{system.files, system.shellFolders},
+      fileServices_{system.files, workers_},
+      systemInfoServices_{system.files, system.shellFolders},
       registration_(system.files, system.registry),
       applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), mediaStep_,
                       instance, features, registration_, sourcePrompt_, LanguageIdentifier}) {
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);
+  RegisterRegistryCommands(table_, registryServices_);
+  RegisterFileCommands(table_, fileServices_);
+  RegisterSystemInfoCommands(table_, systemInfoServices_);
   RegisterDeferredChangeCommands(table_, mediaStep_);
   RegisterFeatureCommands(table_, features);
   RegisterInstanceCommands(table_, instance);

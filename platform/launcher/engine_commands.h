@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "actions/file_commands.h"
+#include "actions/registry_commands.h"
 #include "actions/string_commands.h"
+#include "actions/system_settings.h"
 #include "actions/unavailable_media_step.h"
 #include "platform/actions/windows_program_commands.h"
 #include "platform/installer/win_apply_services.h"
@@ -41,6 +44,9 @@ private:
   TWinInstallerSystem installerSystem_;
   TWinInstallerMessageBoxes installerBoxes_;
   TWindowsWorkerThreads workers_;
+  TRegistryCommandServices registryServices_;
+  TFileCommandServices fileServices_;
+  TSystemInfoServices systemInfoServices_;
   TWinRegistrationSystem registration_;
   TWinSourceFolderPrompt sourcePrompt_;
   TApplyCommands applyCommands_;
