@@ -14,7 +14,7 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
       archiveCommands_(table_, system.files),
       programCommands_(table_, system.files),
       pluginCommands_(table_, system.files, mediaStep_, instance, workFolder),
-      installerSystem_(system.files),
+      installerSystem_(system.files, system.facts),
       registryServices_{system.files, system.shellFolders},
       fileServices_{system.files, workers_},
       systemInfoServices_{system.files, system.shellFolders},
