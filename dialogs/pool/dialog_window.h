@@ -29,6 +29,10 @@ public:
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void SetEvents(TControlEvents* events) = 0;
+  // An error raised inside a handler while the system called the window
+  // cannot pass through the system: it is kept, and raised again here by
+  // whoever runs the message loop.
+  virtual void RaiseKeptError() = 0;
 };
 
 class TDialogWindowFactory {

@@ -34,6 +34,7 @@ public:
   void Show() override {}
   void Hide() override { journal_.push_back("hide " + std::to_string(handle_)); }
   void SetEvents(TControlEvents*) override {}
+  void RaiseKeptError() override {}
   void PropertyWritten(const TControl& control, const TPropertySlot& property) override {
     journal_.push_back(control.Name() + "." + std::string(property.info->name) + " := " + property.text);
   }
