@@ -253,7 +253,7 @@ void DrawCheckItem(const DRAWITEMSTRUCT& item, COLORREF text, COLORREF back) {
 
 }  // namespace
 
-TWinDialogWindows::TWinDialogWindows() {
+TWinDialogWindows::TWinDialogWindows() : dpi_(ScreenDpi()), measuring_(CreateCompatibleDC(nullptr)) {
   using TInitCommonControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   if (auto init = commonControls_.Bind<TInitCommonControls>("InitCommonControlsEx")) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -270,6 +270,26 @@ std::unique_ptr<dialogs::TDialogWindow> TWinDialogWindows::Create(dialogs::TDial
 }
 
 void TWinDialogWindows::HandlePendingMessages() { corvane::HandlePendingMessages(); }
+
+HFONT TWinDialogWindows::Font(const std::string& name, int height, std::string_view style, BYTE charset) {
+  const std::string key =
+      name + "|" + std::to_string(height) + "|" + std::string(style) + "|" + std::to_string(charset);
+  auto found = fonts_.find(key);
+  if (found == fonts_.end()) {
+    HFONT font =
+        CreateFontA(height, 0, 0, 0, HasMember(style, "fsBold") ? FW_BOLD : FW_NORMAL, HasMember(style, "fsItalic"),
+                    HasMember(style, "fsUnderline"), HasMember(style, "fsStrikeOut"), charset, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, name.c_str());
+    found = fonts_.emplace(key, TGdiHandle(font)).first;
+  }
+  return static_cast<HFONT>(found->second.Get());
+}
+
+HBRUSH TWinDialogWindows::Brush(COLORREF colour) {
+  auto found = brushes_.find(colour);
+  if (found == brushes_.end()) found = brushes_.emplace(colour, TGdiHandle(CreateSolidBrush(colour))).first;
+  return static_cast<HBRUSH>(found->second.Get());
+}
 
 HANDLE TWinDialogWindows::GlyphImages(HBITMAP glyph, int cells) {
   using TCreate = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
@@ -339,22 +359,24 @@ RECT AlignArea(const TControl& container, bool isDialog) {
 }  // namespace
 
 TWinDialogWindow::TWinDialogWindow(dialogs::TDialogModel& model, TWinDialogWindows& toolkit)
-    : model_(model), toolkit_(toolkit), dpi_(ScreenDpi()) {
+    : model_(model), toolkit_(toolkit) {
   const TControl& dialog = model_.Dialog();
   if (Property(dialog, "Scaled") == "True" && IntegerProperty(dialog, "PixelsPerInch") > 0)
     designDpi_ = IntegerProperty(dialog, "PixelsPerInch");
   else
-    designDpi_ = dpi_;
+    designDpi_ = toolkit_.Dpi();
   CreateFrame();
   if (!window_) throw dialogs::TDialogError("Cannot create the window of the dialog");
-  for (std::size_t i = 0; i < model_.Controls().size(); ++i)
-    CreateControl(i);
-  Layout();
+  // Made where they belong and in tab order: each window costs the system
+  // one call, not three.
+  const std::vector<RECT> places = Placements();
+  live_.resize(model_.Controls().size());
+  for (std::size_t index : CreationOrder())
+    CreateControl(index, places[index]);
   for (const auto& live : live_) {
     ApplyCommon(*live, "");
     live->kind->update(*live, "");
   }
-  OrderSiblings();
   model_.SetObserver(this);
 }
 
@@ -389,7 +411,7 @@ void TWinDialogWindow::PlaceFrame() {
   SetWindowPos(window_.Get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TWinDialogWindow::CreateControl(std::size_t index) {
+void TWinDialogWindow::CreateControl(std::size_t index, RECT place) {
   const TControl& control = model_.Controls()[index];
   auto live = std::make_unique<TLiveControl>();
   live->control = &control;
@@ -402,37 +424,40 @@ void TWinDialogWindow::CreateControl(std::size_t index) {
   if (Property(control, "Visible") == "True") style |= WS_VISIBLE;
   if (Property(control, "Enabled") == "False") style |= WS_DISABLED;
   const bool painted = PaintedByUs(*live->kind);
-  const std::string caption(Property(control, "Caption"));
-  live->window = CreateWindowExA(live->kind->extendedStyle, live->kind->windowClass, caption.c_str(), style, 0, 0, 0, 0,
-                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(live->id)),
-                                 GetModuleHandleA(nullptr), painted ? live.get() : nullptr);
+  const std::string caption(Property(control, control.Find("Caption") != nullptr ? "Caption" : "Text"));
+  live->window = CreateWindowExA(live->kind->extendedStyle, live->kind->windowClass, caption.c_str(), style, place.left,
+                                 place.top, place.right - place.left, place.bottom - place.top, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(live->id)), GetModuleHandleA(nullptr),
+                                 painted ? live.get() : nullptr);
   if (live->window == nullptr)
     throw dialogs::TDialogError("Cannot create the window of " + control.Name() + ": " + live->kind->windowClass);
   if (live->kind->className == "TCheckListBox") {
     SetPropA(live->window, kListProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(live->window, GWLP_WNDPROC)));
     SetWindowLongPtrA(live->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckListProc));
   }
-  live_.push_back(std::move(live));
+  live_[index] = std::move(live);
 }
 
-// Places every control from its authored rectangle or its alignment, as
-// the designer does: top, bottom, left and right first, client last.
-void TWinDialogWindow::Layout() {
-  std::vector<RECT> rects(live_.size());
-  std::vector<RECT> free(live_.size() + 1);  // the last: the dialog's
+// Where every control goes, on this screen: its authored rectangle or its
+// alignment, as the designer does: top, bottom, left and right first,
+// client last.
+std::vector<RECT> TWinDialogWindow::Placements() const {
+  const std::vector<TControl>& controls = model_.Controls();
+  std::vector<RECT> rects(controls.size());
+  std::vector<RECT> free(controls.size() + 1);  // the last: the dialog's
   free.back() = AlignArea(model_.Dialog(), true);
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    const TControl& c = *live_[i]->control;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const TControl& c = controls[i];
     const int left = IntegerProperty(c, "Left"), top = IntegerProperty(c, "Top");
     rects[i] = {left, top, left + IntegerProperty(c, "Width"), top + IntegerProperty(c, "Height")};
     free[i] = AlignArea(c, false);
   }
   constexpr std::array<std::string_view, 5> kOrder = {"alTop", "alBottom", "alLeft", "alRight", "alClient"};
   for (std::string_view align : kOrder) {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-      const TControl& c = *live_[i]->control;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const TControl& c = controls[i];
       if (!EqualIgnoringCase(Property(c, "Align"), align)) continue;
-      RECT& area = free[c.parent == TControl::kNoParent ? live_.size() : c.parent];
+      RECT& area = free[c.parent == TControl::kNoParent ? controls.size() : c.parent];
       RECT& r = rects[i];
       const int width = r.right - r.left, height = r.bottom - r.top;
       if (align == "alTop")
@@ -447,62 +472,70 @@ void TWinDialogWindow::Layout() {
         r = area;
     }
   }
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    const TLiveControl& live = *live_[i];
-    RECT r = rects[i];
-    int height = Scale(r.bottom - r.top);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const TControl& c = controls[i];
+    RECT& r = rects[i];
+    r = {Scale(r.left), Scale(r.top), Scale(r.right), Scale(r.bottom)};
+    // A label that sizes itself takes the size of its text.
+    const TControlKind& kind = *FindControlKind(c.controlClass->name);
+    if (kind.className == "TLabel" && Property(c, "AutoSize") == "True" && Property(c, "WordWrap") != "True") {
+      const SIZE text = TextSize(c);
+      r.right = r.left + text.cx;
+      r.bottom = r.top + text.cy;
+    }
     // A drop-down combo's window holds its list too.
-    if (live.kind->windowClass == std::string_view(WC_COMBOBOXA) &&
-        !EqualIgnoringCase(Property(*live.control, "Style"), "csSimple"))
-      height += Scale(std::max(IntegerProperty(*live.control, "ItemHeight"), 13)) *
-                std::max(IntegerProperty(*live.control, "DropDownCount"), 8);
-    SetWindowPos(live.window, nullptr, Scale(r.left), Scale(r.top), Scale(r.right - r.left), height,
+    if (kind.windowClass == std::string_view(WC_COMBOBOXA) && !EqualIgnoringCase(Property(c, "Style"), "csSimple"))
+      r.bottom +=
+          Scale(std::max(IntegerProperty(c, "ItemHeight"), 13)) * std::max(IntegerProperty(c, "DropDownCount"), 8);
+  }
+  return rects;
+}
+
+SIZE TWinDialogWindow::TextSize(const TControl& label) const {
+  HDC dc = toolkit_.MeasuringDc();
+  HGDIOBJ previous = SelectObject(dc, FontOf(label));
+  RECT text{0, 0, 0, 0};
+  const std::string caption(Property(label, "Caption"));
+  UINT flags = DT_CALCRECT | DT_SINGLELINE;
+  if (Property(label, "ShowAccelChar") == "False") flags |= DT_NOPREFIX;
+  DrawTextA(dc, caption.empty() ? " " : caption.c_str(), -1, &text, flags);
+  SelectObject(dc, previous);
+  return {text.right, text.bottom};
+}
+
+void TWinDialogWindow::Layout() {
+  const std::vector<RECT> places = Placements();
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    const RECT& r = places[i];
+    SetWindowPos(live_[i]->window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  FitLabels();
 }
 
-// A label that sizes itself takes the size of its text.
-void TWinDialogWindow::FitLabels() {
-  for (const auto& live : live_) {
-    const TControl& c = *live->control;
-    if (live->kind->className != "TLabel" || Property(c, "AutoSize") != "True" || Property(c, "WordWrap") == "True")
-      continue;
-    HDC dc = GetDC(live->window);
-    HGDIOBJ previous = SelectObject(dc, FontOf(c));
-    RECT text{0, 0, 0, 0};
-    const std::string caption(Property(c, "Caption"));
-    UINT flags = DT_CALCRECT | DT_SINGLELINE;
-    if (Property(c, "ShowAccelChar") == "False") flags |= DT_NOPREFIX;
-    DrawTextA(dc, caption.empty() ? " " : caption.c_str(), -1, &text, flags);
-    SelectObject(dc, previous);
-    ReleaseDC(live->window, dc);
-    SetWindowPos(live->window, nullptr, 0, 0, text.right, text.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-}
-
-// The system tabs through siblings in their window order: the controls the
-// user tabs to come first, by TabOrder; the painted ones below them, the
-// later in the file the higher.
-void TWinDialogWindow::OrderSiblings() {
-  std::vector<const TLiveControl*> order;
-  for (const auto& live : live_)
-    order.push_back(live.get());
-  const auto rank = [](const TLiveControl* live) {
-    const bool windowed = !IsGraphic(*live->kind);
-    const auto tabOrder = ParseDecimalInteger(Property(*live->control, "TabOrder"));
+// The system tabs through siblings in their window order, which is the
+// order they were made in: the controls the user tabs to first, by
+// TabOrder; the painted ones below them, the later in the file the higher.
+// A parent is made before its children.
+std::vector<std::size_t> TWinDialogWindow::CreationOrder() const {
+  const std::vector<TControl>& controls = model_.Controls();
+  const auto rank = [&](std::size_t index) {
+    const bool windowed = !IsGraphic(*FindControlKind(controls[index].controlClass->name));
+    const auto tabOrder = ParseDecimalInteger(Property(controls[index], "TabOrder"));
     const int tabRank = tabOrder && *tabOrder >= 0 ? *tabOrder : INT32_MAX;  // none: after those that have one
-    return std::pair(windowed ? 0 : 1, windowed ? tabRank : -live->id);
+    return std::pair(windowed ? 0 : 1, windowed ? tabRank : -static_cast<int>(index));
   };
-  std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return rank(a) < rank(b); });
-  std::map<HWND, HWND> previous;  // parent -> the sibling placed last
-  for (const TLiveControl* live : order) {
-    HWND parent = GetParent(live->window);
-    const auto found = previous.find(parent);
-    SetWindowPos(live->window, found == previous.end() ? HWND_TOP : found->second, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous[parent] = live->window;
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> parents{TControl::kNoParent};
+  for (std::size_t next = 0; next < parents.size(); ++next) {
+    std::vector<std::size_t> children;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      if (controls[i].parent == parents[next]) children.push_back(i);
+    }
+    std::stable_sort(children.begin(), children.end(), [&](auto a, auto b) { return rank(a) < rank(b); });
+    order.insert(order.end(), children.begin(), children.end());
+    parents.insert(parents.end(), children.begin(), children.end());
   }
+  return order;
 }
 
 void TWinDialogWindow::Show() {
@@ -551,14 +584,14 @@ void TWinDialogWindow::ApplyCommon(TLiveControl& live, std::string_view property
   if (!property.empty()) {
     for (std::string_view geometry : {"Left", "Top", "Width", "Height", "Align"})
       if (Touches(property, geometry)) Layout();
-    if (Touches(property, "Caption") && live.kind->className == "TLabel") FitLabels();
+    if (Touches(property, "Caption") && live.kind->className == "TLabel") Layout();
     if (property.starts_with("Font.") || Touches(property, "ParentFont") || Touches(property, "Color") ||
         Touches(property, "ParentColor"))
       RefreshLook();
   }
-  if (Touches(property, "Enabled")) {
+  if (Touches(property, "Enabled") && !property.empty()) {  // made disabled when it is
     EnableWindow(live.window, Property(c, "Enabled") == "True");
-    if (!property.empty()) InvalidateRect(live.window, nullptr, FALSE);
+    InvalidateRect(live.window, nullptr, FALSE);
   }
   if (Touches(property, "Visible") && !property.empty())
     ShowWindow(live.window, Property(c, "Visible") == "True" ? SW_SHOWNA : SW_HIDE);
@@ -570,7 +603,7 @@ void TWinDialogWindow::ApplyCommon(TLiveControl& live, std::string_view property
 void TWinDialogWindow::RefreshLook() {
   for (const auto& live : live_)
     SendMessageA(live->window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*live->control)), FALSE);
-  FitLabels();
+  Layout();
   RedrawWindow(window_.Get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -578,27 +611,14 @@ const TControl& TWinDialogWindow::ParentOf(const TControl& control) const {
   return control.parent == TControl::kNoParent ? model_.Dialog() : model_.Controls()[control.parent];
 }
 
-HFONT TWinDialogWindow::FontOf(const TControl& control) {
+HFONT TWinDialogWindow::FontOf(const TControl& control) const {
   const TControl* owner = &control;
   while (owner != &model_.Dialog() && (owner->Find("ParentFont") == nullptr || Inherits(*owner, "ParentFont")))
     owner = &ParentOf(*owner);
-  const std::string_view name = Property(*owner, "Font.Name");
   int height = IntegerProperty(*owner, "Font.Height");
   if (height == 0) height = kDefaultFontHeight;
-  const std::string_view style = Property(*owner, "Font.Style");
-  const std::string_view charset = Property(*owner, "Font.Charset");
-  const std::string key =
-      std::string(name) + "|" + std::to_string(height) + "|" + std::string(style) + "|" + std::string(charset);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    HFONT font =
-        CreateFontA(MulDiv(height, dpi_, designDpi_), 0, 0, 0, HasMember(style, "fsBold") ? FW_BOLD : FW_NORMAL,
-                    HasMember(style, "fsItalic"), HasMember(style, "fsUnderline"), HasMember(style, "fsStrikeOut"),
-                    CharsetOf(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                    std::string(name).c_str());
-    found = fonts_.emplace(key, TGdiHandle(font)).first;
-  }
-  return static_cast<HFONT>(found->second.Get());
+  return toolkit_.Font(std::string(Property(*owner, "Font.Name")), MulDiv(height, toolkit_.Dpi(), designDpi_),
+                       Property(*owner, "Font.Style"), CharsetOf(Property(*owner, "Font.Charset")));
 }
 
 COLORREF TWinDialogWindow::ColourOfText(std::string_view text) const {
@@ -655,19 +675,13 @@ void TWinDialogWindow::PaintBehind(const TLiveControl& control, HDC dc) const {
   }
 }
 
-HBRUSH TWinDialogWindow::Brush(COLORREF colour) {
-  auto found = brushes_.find(colour);
-  if (found == brushes_.end()) found = brushes_.emplace(colour, TGdiHandle(CreateSolidBrush(colour))).first;
-  return static_cast<HBRUSH>(found->second.Get());
-}
-
 LRESULT TWinDialogWindow::ColourControl(HWND child, HDC dc) {
   const TLiveControl* live = LiveOfWindow(child);
   const TControl& control = live != nullptr ? *live->control : model_.Dialog();
   const COLORREF background = BackgroundOf(control);
   SetTextColor(dc, TextColorOf(control));
   SetBkColor(dc, background);
-  return reinterpret_cast<LRESULT>(Brush(background));
+  return reinterpret_cast<LRESULT>(toolkit_.Brush(background));
 }
 
 // The visible, enabled button whose Default (or Cancel) is True.
@@ -782,7 +796,7 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
       if (window != window_.Get()) return 1;
       RECT client{};
       GetClientRect(window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, Brush(BackgroundOf(model_.Dialog())));
+      FillRect(reinterpret_cast<HDC>(wParam), &client, toolkit_.Brush(BackgroundOf(model_.Dialog())));
       return 1;
     }
     case DM_GETDEFID: {

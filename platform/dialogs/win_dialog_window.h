@@ -26,6 +26,13 @@ public:
   std::unique_ptr<dialogs::TDialogWindow> Create(dialogs::TDialogModel& model) override;
   void HandlePendingMessages() override;
 
+  // Shared by every dialog, made on first use.
+  HFONT Font(const std::string& name, int height, std::string_view style, BYTE charset);
+  HBRUSH Brush(COLORREF colour);
+  // For measuring text without a window.
+  HDC MeasuringDc() const { return measuring_.Get(); }
+  int Dpi() const { return dpi_; }
+
   // A masked image list of the glyph's first cell; nullptr without one.
   HANDLE GlyphImages(HBITMAP glyph, int cells);
   void FreeImages(HANDLE images);
@@ -33,6 +40,10 @@ public:
 private:
   TSystemLibrary commonControls_{"comctl32.dll", TSystemLibrary::TLookup::Manifest};
   TSystemLibrary richEdit_{"riched20.dll"};
+  int dpi_;
+  TMemoryDcHandle measuring_;
+  std::map<std::string, TGdiHandle> fonts_;
+  std::map<COLORREF, TGdiHandle> brushes_;
 };
 
 class TWinDialogWindow final : public dialogs::TDialogWindow {
@@ -49,8 +60,8 @@ public:
   void PropertyWritten(const dialogs::TControl& control, const dialogs::TPropertySlot& property) override;
 
   // For the kinds.
-  int Scale(int authored) const { return MulDiv(authored, dpi_, designDpi_); }
-  HFONT FontOf(const dialogs::TControl& control);
+  int Scale(int authored) const { return MulDiv(authored, toolkit_.Dpi(), designDpi_); }
+  HFONT FontOf(const dialogs::TControl& control) const;
   // A colour as written in a form: a cl... name or a number.
   COLORREF ColourOfText(std::string_view text) const;
   COLORREF TextColorOf(const dialogs::TControl& control) const;
@@ -72,29 +83,26 @@ public:
 private:
   void CreateFrame();
   void PlaceFrame();
-  void CreateControl(std::size_t index);
+  void CreateControl(std::size_t index, RECT place);
+  std::vector<RECT> Placements() const;
+  SIZE TextSize(const dialogs::TControl& label) const;
+  std::vector<std::size_t> CreationOrder() const;
   void Layout();
-  void FitLabels();
-  void OrderSiblings();
   void ApplyCommon(TLiveControl& live, std::string_view property);
   void RefreshLook();
   const dialogs::TControl& ParentOf(const dialogs::TControl& control) const;
   void Sync(TLiveControl& live, std::string_view property, const std::string& text);
   TLiveControl* LiveOfWindow(HWND window) const;
   void Notify(TLiveControl& live, int code, LPARAM detail);
-  HBRUSH Brush(COLORREF colour);
   LRESULT ColourControl(HWND child, HDC dc);
   const TLiveControl* ButtonWith(std::string_view property) const;
 
   dialogs::TDialogModel& model_;
   TWinDialogWindows& toolkit_;
   dialogs::TControlEvents* events_ = nullptr;
-  int dpi_ = 96;
   int designDpi_ = 96;
   bool syncing_ = false;  // a write that came from the window itself
   std::exception_ptr keptError_;
-  std::map<std::string, TGdiHandle> fonts_;
-  std::map<COLORREF, TGdiHandle> brushes_;
   TWindowHandleOwner window_;
   std::vector<std::unique_ptr<TLiveControl>> live_;  // in the model's order
 };
