@@ -291,6 +291,9 @@ HBRUSH TWinDialogWindows::Brush(COLORREF colour) {
   return static_cast<HBRUSH>(found->second.Get());
 }
 
+// A button's six state pictures: the glyph's first cell for every state but
+// the disabled one, which takes the second cell when there is one, as
+// designers draw it, else the first in grey.
 HANDLE TWinDialogWindows::GlyphImages(HBITMAP glyph, int cells) {
   using TCreate = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
   using TAddMasked = int(WINAPI*)(HIMAGELIST, HBITMAP, COLORREF);
@@ -299,15 +302,38 @@ HANDLE TWinDialogWindows::GlyphImages(HBITMAP glyph, int cells) {
   if (create == nullptr || addMasked == nullptr) return nullptr;
   BITMAP info{};
   GetObjectA(glyph, sizeof(info), &info);
-  const int width = std::max(1, static_cast<int>(info.bmWidth) / cells);
-  HIMAGELIST images = create(width, info.bmHeight, ILC_COLOR24 | ILC_MASK, cells, 0);
+  const int width = std::max(1, static_cast<int>(info.bmWidth) / cells), height = info.bmHeight;
+  HIMAGELIST images = create(width, height, ILC_COLOR24 | ILC_MASK, 6, 0);
   if (images == nullptr) return nullptr;
-  // The bottom left pixel's colour is the glyph's transparent one.
   const TMemoryDcHandle source(CreateCompatibleDC(nullptr));
   HGDIOBJ previous = SelectObject(source.Get(), glyph);
-  const COLORREF transparent = GetPixel(source.Get(), 0, info.bmHeight - 1);
+  // The bottom left pixel's colour is the glyph's transparent one.
+  const COLORREF transparent = GetPixel(source.Get(), 0, height - 1);
+  const auto cell = [&](int index, bool grey) {
+    HDC screen = GetDC(nullptr);
+    TGdiHandle picture(CreateCompatibleBitmap(screen, width, height));
+    ReleaseDC(nullptr, screen);
+    const TMemoryDcHandle target(CreateCompatibleDC(nullptr));
+    HGDIOBJ before = SelectObject(target.Get(), picture.Get());
+    BitBlt(target.Get(), 0, 0, width, height, source.Get(), index * width, 0, SRCCOPY);
+    for (int y = 0; grey && y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const COLORREF pixel = GetPixel(target.Get(), x, y);
+        if (pixel == transparent) continue;
+        const int light = 128 + (GetRValue(pixel) * 30 + GetGValue(pixel) * 59 + GetBValue(pixel) * 11) / 200;
+        SetPixel(target.Get(), x, y, RGB(light, light, light));
+      }
+    }
+    SelectObject(target.Get(), before);
+    return picture;
+  };
+  // Each picture goes in fresh: adding one blackens its transparent pixels.
+  for (int state = 0; state < 6; ++state) {
+    const bool disabled = state == 3;
+    const TGdiHandle picture = cell(disabled && cells > 1 ? 1 : 0, disabled && cells == 1);
+    addMasked(images, static_cast<HBITMAP>(picture.Get()), transparent);
+  }
   SelectObject(source.Get(), previous);
-  addMasked(images, glyph, transparent);
   return images;
 }
 
