@@ -788,8 +788,9 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
       if (code == CBN_SELCHANGE) {
         Sync(live, "ItemIndex", std::to_string(index));
         Sync(live, "Text", ComboItem(live.window, index));
-        if (index >= 0 && static_cast<std::size_t>(index) < live.paths.size())
-          Sync(live, "Drive", live.paths[static_cast<std::size_t>(index)].substr(0, 1));
+        const auto chosen = static_cast<std::size_t>(index);
+        if (index >= 0 && chosen < live.paths.size()) Sync(live, "Drive", live.paths[chosen].substr(0, 1));
+        if (index >= 0 && chosen < live.filters.size()) Sync(live, "Mask", live.filters[chosen]);
       } else {
         Sync(live, "Text", WindowText(live.window));
       }

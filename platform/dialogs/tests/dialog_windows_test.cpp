@@ -253,8 +253,16 @@ TEST_F(DialogWindows, WhatTheUserDoesReachesTheModelAndTheRules) {
   EXPECT_EQ(dialog->model.ReadProperty("Folder", "Text"), "D:\\Elsewhere");
   EXPECT_EQ(TextOf(WindowOf("Folder")), "D:\\Elsewhere");
 
+  // A filter combo's choice is its Mask.
+  HWND filter = WindowOf("Filter");
+  SendMessageA(filter, CB_SETCURSEL, 1, 0);
+  SendMessageA(GetParent(filter), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(filter), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(filter));
+  EXPECT_EQ(dialog->model.ReadProperty("Filter", "Mask"), "*.*");
+
   SendMessageA(WindowOf("Back"), BM_CLICK, 0, 0);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"change Agree", "change Custom", "change Folder", "click Back"}));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"change Agree", "change Custom", "change Folder", "change Filter",
+                                                  "click Back"}));
 }
 
 TEST_F(DialogWindows, EnterAndEscClickTheDefaultAndTheCancelButton) {
