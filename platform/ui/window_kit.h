@@ -38,6 +38,9 @@ void CentreOnScreen(HWND window, int clientWidth, int clientHeight);
 // The outer size of a window with that style for the client area.
 SIZE FrameSize(int clientWidth, int clientHeight, DWORD style, DWORD extendedStyle);
 
+// The window's text, or a control's.
+std::string WindowText(HWND window);
+
 // Paints the window and its children now: for windows shown while no
 // message loop runs.
 void PaintNow(HWND window);
