@@ -64,7 +64,8 @@ TEST(EngineServices, EachCommandStoresWhatTheScriptExpects) {
   ASSERT_TRUE(result.started) << result.error;
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 60u);
-  EXPECT_EQ(KeyListText(), "D:(A;OICI;0x1200a9;;;" + CurrentUserSid() + ")");
+  // The key's entries for other accounts stay; the user's read entry comes after them.
+  EXPECT_EQ(KeyListText(), "D:(A;CIIO;GR;;;BU)(A;;KA;;;BA)(A;OICI;0x1200a9;;;" + CurrentUserSid() + ")");
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Corvane\\ServicesTest");
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   CLSID unused{};
