@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/service_commands.h"
 #include "actions/web_server_commands.h"
 #include "platform/actions/windows_automation.h"
 #include "platform/actions/windows_security_component.h"
@@ -130,6 +131,35 @@ TEST(SecurityComponent, RegistryKeyListsAreWrittenAndReadBackUnderBothRootForms)
   }
   EXPECT_EQ(security.ReadAccessList({TSecuredKind::RegistryKey, "HKXX\\Software"}), std::nullopt);
   EXPECT_EQ(security.ReadAccessList({TSecuredKind::RegistryKey, "HKCU\\Software\\NoSuchKeyHere"}), std::nullopt);
+}
+
+// "Set Access Control" through the real component: each reset mode ends
+// with what it promises, and a grant replaces the user's earlier entries.
+TEST(SetAccessControl, ResetsAndGrantsAKeyForReal) {
+  TWinServiceManager manager;
+  TWinSecurityComponent security;
+  TServiceCommandServices services{manager, security};
+  test::TScriptRunner runner;
+  RegisterServiceCommands(runner.commands, services);
+  const std::string path = TestKey("Command");
+  MakeKey(path);
+  const TSecuredObject key{TSecuredKind::RegistryKey, "HKEY_CURRENT_USER\\" + path};
+  const auto lines = [&path](std::vector<int> trueLines) {
+    std::vector<std::string> all(16, "FALSE");
+    all[0] = "HKCU\\" + path;
+    all[5] = "";
+    for (const int line : trueLines)
+      all[static_cast<std::size_t>(line) - 1] = "TRUE";
+    return all;
+  };
+  runner.Run({{"Set Access Control", lines({10, 14})}});
+  EXPECT_EQ(security.ReadAccessList(key), (TAccessList{true, {}}));
+  runner.Run({{"Set Access Control", lines({11, 14})}});
+  EXPECT_EQ(security.ReadAccessList(key), (TAccessList{false, {}}));
+  runner.Run({{"Set Access Control", lines({3, 7, 9, 14})}, {"Set Access Control", lines({3, 8, 9, 14})}});
+  const TAccessEntry full{TAceType::Allowed, kObjectInherit | kContainerInherit, 2032127, CurrentUserSid()};
+  EXPECT_EQ(security.ReadAccessList(key), (TAccessList{true, {full}}));
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Corvane\\AccessTest");
 }
 
 TEST(SecurityComponent, RootNamesTakeEitherForm) {

@@ -71,15 +71,19 @@ public:
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
-    ULONG given = 0;
-    while (given < count && next_ < items_.size()) {
-      VariantInit(&out[given]);
-      if (!corvane::ToVariant(items_[next_], out[given], Objects())) return E_FAIL;
-      ++given;
-      ++next_;
+    try {
+      ULONG given = 0;
+      while (given < count && next_ < items_.size()) {
+        VariantInit(&out[given]);
+        if (!corvane::ToVariant(items_[next_], out[given], Objects())) return E_FAIL;
+        ++given;
+        ++next_;
+      }
+      if (fetched != nullptr) *fetched = given;
+      return given == count ? S_OK : S_FALSE;
+    } catch (const std::exception&) {
+      return E_OUTOFMEMORY;
     }
-    if (fetched != nullptr) *fetched = given;
-    return given == count ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
     next_ += count;
@@ -90,8 +94,12 @@ public:
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
-    *out = new TEnumerator(items_, next_);
-    return S_OK;
+    try {
+      *out = new TEnumerator(items_, next_);
+      return S_OK;
+    } catch (const std::exception&) {
+      return E_OUTOFMEMORY;
+    }
   }
 
 private:
@@ -256,33 +264,45 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLS
   *out = nullptr;
   const char* programId = id == kNamespaceClass ? "IISNamespace" : id == kMimeMapClass ? "MimeMap" : nullptr;
   if (programId == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
-  IClassFactory* factory = new TFactory(programId);
-  const HRESULT answer = factory->QueryInterface(requested, out);
-  factory->Release();
-  return answer;
+  try {
+    IClassFactory* factory = new TFactory(programId);
+    const HRESULT answer = factory->QueryInterface(requested, out);
+    factory->Release();
+    return answer;
+  } catch (const std::exception&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 // The metabase lives as long as the process.
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
-  const std::string module = ModulePath();
-  for (const TRegisteredClass& entry : kClasses) {
-    const std::string classKey = std::string(kClassesRoot) + entry.classKey;
-    const std::string clsid = std::string(entry.classKey).substr(6);
-    if (!SetText(std::string(kClassesRoot) + entry.programId + "\\CLSID", nullptr, clsid) ||
-        !SetText(classKey + "\\InprocServer32", nullptr, module) ||
-        !SetText(classKey + "\\InprocServer32", "ThreadingModel", "Apartment")) {
-      return E_FAIL;
+  try {
+    const std::string module = ModulePath();
+    for (const TRegisteredClass& entry : kClasses) {
+      const std::string classKey = std::string(kClassesRoot) + entry.classKey;
+      const std::string clsid = std::string(entry.classKey).substr(6);
+      if (!SetText(std::string(kClassesRoot) + entry.programId + "\\CLSID", nullptr, clsid) ||
+          !SetText(classKey + "\\InprocServer32", nullptr, module) ||
+          !SetText(classKey + "\\InprocServer32", "ThreadingModel", "Apartment")) {
+        return E_FAIL;
+      }
     }
+    return S_OK;
+  } catch (const std::exception&) {
+    return E_OUTOFMEMORY;
   }
-  return S_OK;
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  for (const TRegisteredClass& entry : kClasses) {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kClassesRoot) + entry.programId).c_str());
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kClassesRoot) + entry.classKey).c_str());
+  try {
+    for (const TRegisteredClass& entry : kClasses) {
+      RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kClassesRoot) + entry.programId).c_str());
+      RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kClassesRoot) + entry.classKey).c_str());
+    }
+    return S_OK;
+  } catch (const std::exception&) {
+    return E_OUTOFMEMORY;
   }
-  return S_OK;
 }
