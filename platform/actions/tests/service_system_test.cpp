@@ -205,6 +205,15 @@ TEST(SecurityComponent, FileAndFolderListsAreAcceptedAndReadWithTheirEntries) {
   EXPECT_EQ(security.ReadAccessList({TSecuredKind::FileOrFolder, folder + "\\missing.txt"}), std::nullopt);
 }
 
+// Wine keeps no list of a service: it takes one and reads back an empty one.
+TEST(SecurityComponent, AServiceListIsAcceptedAndReadBackEmpty) {
+  TWinSecurityComponent security;
+  const TSecuredObject spooler{TSecuredKind::Service, "Spooler"};
+  EXPECT_TRUE(security.WriteAccessList(spooler, {true, {{TAceType::Allowed, 0, 1179817, "S-1-1-0"}}}));
+  EXPECT_EQ(security.ReadAccessList(spooler), (TAccessList{true, {}}));
+  EXPECT_EQ(security.ReadAccessList({TSecuredKind::Service, "NoSuchServiceHere"}), std::nullopt);
+}
+
 // Wine reads no list of a printer or a share: it answers success without one.
 TEST(SecurityComponent, SharesAndPrintersFailAsWineAnswers) {
   TWinSecurityComponent security;
