@@ -135,7 +135,7 @@ bool Flag(const TRunContext& run, std::size_t line) { return IsTrue(run.Line(lin
 
 void CreateSite(TRunContext& run, TAutomation& automation) {
   const TAdminObject service = WebService(automation);
-  const std::optional<int> chosen = ParseDecimalInteger(run.SubstitutedLine(2));
+  const std::optional<int> chosen = ParseDecimalInteger(run.NormalisedLine(2));
   const std::int32_t number = chosen ? *chosen : LowestFreeSiteNumber(service);
   const std::int32_t timeout = WholeNumber(run.NormalisedLine(7));
   const std::int32_t maxConnections = Flag(run, 12) ? -1 : WholeNumber(run.NormalisedLine(14));
