@@ -88,9 +88,16 @@ TEST(ServiceManager, AServiceIsSeenThroughItsLife) {
     return states.CurrentState("", kName);
   };
   EXPECT_EQ(waitFor(SERVICE_RUNNING), SERVICE_RUNNING);
+  SERVICE_STATUS_PROCESS running{};
+  DWORD size = 0;
+  ASSERT_TRUE(QueryServiceStatusEx(service.Get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&running),
+                                   sizeof(running), &size));
+  const TKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, running.dwProcessId));
   SERVICE_STATUS status{};
   ASSERT_TRUE(ControlService(service.Get(), SERVICE_CONTROL_STOP, &status));
   EXPECT_EQ(waitFor(SERVICE_STOPPED), SERVICE_STOPPED);
+  // Nothing of the service outlives the test.
+  EXPECT_EQ(WaitForSingleObject(process.Get(), 10000), WAIT_OBJECT_0);
   ASSERT_TRUE(DeleteService(service.Get()));
   service.Close();  // the service goes with its last handle
   EXPECT_EQ(states.CurrentState("", kName), std::nullopt);
