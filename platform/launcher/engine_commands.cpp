@@ -13,6 +13,7 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
     : stringServices_{system.letterCase, system.files, system.facts},
       archiveCommands_(table_, system.files),
       programCommands_(table_, system.files),
+      serviceCommands_(table_),
       pluginCommands_(table_, system.files, mediaStep_, instance, workFolder),
       installerSystem_(system.files, system.facts),
       registryServices_{system.files, system.shellFolders},

@@ -10,6 +10,7 @@
 #include "actions/system_settings.h"
 #include "actions/unavailable_media_step.h"
 #include "platform/actions/windows_program_commands.h"
+#include "platform/actions/windows_service_commands.h"
 #include "platform/installer/win_apply_services.h"
 #include "platform/media/windows_archive_commands.h"
 #include "platform/plugins/windows_plugin_commands.h"
@@ -39,6 +40,7 @@ private:
   TStringCommandServices stringServices_;
   TWindowsArchiveCommands archiveCommands_;
   TWindowsProgramCommands programCommands_;
+  TWindowsServiceCommands serviceCommands_;
   TUnavailableMediaStep mediaStep_;
   TWindowsPluginCommands pluginCommands_;
   TWinInstallerSystem installerSystem_;
