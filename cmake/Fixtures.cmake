@@ -41,7 +41,7 @@ function(corvane_msi_fixture name)
   add_dependencies(corvane_fixtures fixture_${name})
 endfunction()
 
-# corvane_7z_fixture(NAME DIRECTORY dir [SWITCHES 7zz-switches...] [RENAME old new])
+# corvane_7z_fixture(NAME DIRECTORY dir [SWITCHES 7zz-switches...] [RENAME old new] [FILES generated...])
 # Archives the contents of DIRECTORY into ${CORVANE_FIXTURE_DIR}/NAME.7z, e.g.
 #   SWITCHES -m0=LZMA2            plain
 #   SWITCHES -pSECRET -mhe=on     encrypted, headers too
@@ -49,14 +49,16 @@ endfunction()
 #   SWITCHES -m0=Swap4 -m1=LZMA
 # RENAME then stores an item under a name no file system would give it
 # ("../evil.txt"), for archives that try to write outside their destination.
+# FILES: files made at build time into DIRECTORY (dialog files), waited for.
 function(corvane_7z_fixture name)
-  cmake_parse_arguments(F "" "DIRECTORY" "SWITCHES;RENAME" ${ARGN})
+  cmake_parse_arguments(F "" "DIRECTORY" "SWITCHES;RENAME;FILES" ${ARGN})
   set(out ${CORVANE_FIXTURE_DIR}/${name}.7z)
   set(rename)
   if(F_RENAME)
     set(rename COMMAND ${SEVENZ} rn -bso0 -bsp0 ${out} ${F_RENAME})
   endif()
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${F_DIRECTORY}/*)
+  list(APPEND inputs ${F_FILES})
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
     COMMAND ${SEVENZ} a -bso0 -bsp0 ${F_SWITCHES} ${out} .
@@ -98,4 +100,31 @@ function(corvane_script_fixture name)
     COMMENT "Script fixture ${name}" VERBATIM)
   add_custom_target(fixture_${name} DEPENDS ${out})
   add_dependencies(corvane_fixtures fixture_${name})
+endfunction()
+
+# corvane_dialog_fixture(OUTPUT_DIRECTORY dir SOURCE text-form [RULES rules-file])
+# Compiles a dialog written as a text form with corvane-dialog into
+# dir/NAME.dfm, NAME the source's name without extension, and puts its rules
+# beside it as dir/NAME.dfm.kelf (none without RULES: a broken setup). Sets
+# CORVANE_DIALOG_FILES in the caller to the files made, for the archive or
+# the target that carries them.
+function(corvane_dialog_fixture)
+  cmake_parse_arguments(F "" "OUTPUT_DIRECTORY;SOURCE;RULES" "" ${ARGN})
+  get_filename_component(dialog ${F_SOURCE} NAME_WE)
+  get_filename_component(source ${F_SOURCE} ABSOLUTE)
+  set(out ${F_OUTPUT_DIRECTORY}/${dialog}.dfm)
+  set(outputs ${out})
+  set(copy_rules)
+  if(F_RULES)
+    get_filename_component(rules ${F_RULES} ABSOLUTE)
+    list(APPEND outputs ${out}.kelf)
+    set(copy_rules COMMAND ${CMAKE_COMMAND} -E copy ${rules} ${out}.kelf)
+  endif()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${F_OUTPUT_DIRECTORY}
+    COMMAND ${CORVANE_DIALOG_TOOL} compile ${source} -o ${out}
+    ${copy_rules}
+    DEPENDS ${source} ${rules} ${CORVANE_DIALOG_TOOL_TARGET}
+    COMMENT "Dialog fixture ${dialog}.dfm" VERBATIM)
+  set(CORVANE_DIALOG_FILES ${outputs} PARENT_SCOPE)
 endfunction()

@@ -79,6 +79,9 @@ void TApplyCommands::Register(TCommandTable& table) {
 }
 
 std::string TApplyCommands::SourceFolder(TRunContext& run) {
+  // /p= points at the cached setup when the uninstall entry cannot.
+  const std::string& cached = run.Engine().options.cachedSetupFolder;
+  if (!cached.empty()) return WithTrailingBackslash(cached);
   const std::string key = std::string(kUninstallKey) + Variable(run, "TITLE");
   const TRegistryRoot root = RegistrationRoot(run, services_.setup);
   const std::optional<std::string> uninstall =

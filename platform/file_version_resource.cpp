@@ -11,27 +11,54 @@ using TGetInfo = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
 using TQuery = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
 }  // namespace version_api
 
-std::optional<TFileVersion> ReadFileVersionResource(const std::string& path) {
+namespace {
+
+// The file's version resource and the call that looks into it; empty when
+// the file has none.
+struct TVersionBlock {
+  TSystemLibrary library{"version.dll"};
+  version_api::TQuery query = nullptr;
+  std::vector<char> data;
+
   // Bound at run time: an import would be resolved from the setup's own
   // folder before any of the engine's code runs.
-  TSystemLibrary library("version.dll");
-  auto getSize = library.Bind<version_api::TGetSize>("GetFileVersionInfoSizeA");
-  auto getInfo = library.Bind<version_api::TGetInfo>("GetFileVersionInfoA");
-  auto query = library.Bind<version_api::TQuery>("VerQueryValueA");
-  if (!getSize || !getInfo || !query) return std::nullopt;
+  explicit TVersionBlock(const std::string& path) {
+    auto getSize = library.Bind<version_api::TGetSize>("GetFileVersionInfoSizeA");
+    auto getInfo = library.Bind<version_api::TGetInfo>("GetFileVersionInfoA");
+    query = library.Bind<version_api::TQuery>("VerQueryValueA");
+    if (!getSize || !getInfo || !query) return;
+    DWORD ignored = 0;
+    const DWORD size = getSize(path.c_str(), &ignored);
+    if (size == 0) return;
+    data.resize(size);
+    if (!getInfo(path.c_str(), 0, size, data.data())) data.clear();
+  }
 
-  DWORD ignored = 0;
-  const DWORD size = getSize(path.c_str(), &ignored);
-  if (size == 0) return std::nullopt;
-  std::vector<char> data(size);
-  if (!getInfo(path.c_str(), 0, size, data.data())) return std::nullopt;
-  void* block = nullptr;
-  UINT blockSize = 0;
-  if (!query(data.data(), "\\", &block, &blockSize) || blockSize < sizeof(VS_FIXEDFILEINFO)) return std::nullopt;
-  const auto* info = static_cast<const VS_FIXEDFILEINFO*>(block);
-  if (info->dwSignature != VS_FFI_SIGNATURE) return std::nullopt;
+  // The entry's bytes, when it has at least minimum of them.
+  const void* Entry(const char* name, std::size_t minimum) {
+    if (data.empty()) return nullptr;
+    void* entry = nullptr;
+    UINT size = 0;
+    if (!query(data.data(), name, &entry, &size) || size < minimum) return nullptr;
+    return entry;
+  }
+};
+
+}  // namespace
+
+std::optional<TFileVersion> ReadFileVersionResource(const std::string& path) {
+  TVersionBlock block(path);
+  const auto* info = static_cast<const VS_FIXEDFILEINFO*>(block.Entry("\\", sizeof(VS_FIXEDFILEINFO)));
+  if (!info || info->dwSignature != VS_FFI_SIGNATURE) return std::nullopt;
   return TFileVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
                       LOWORD(info->dwFileVersionLS)};
+}
+
+std::optional<std::uint32_t> ReadFileTranslation(const std::string& path) {
+  TVersionBlock block(path);
+  const auto* entry = static_cast<const WORD*>(block.Entry("\\VarFileInfo\\Translation", 2 * sizeof(WORD)));
+  if (!entry) return std::nullopt;
+  return static_cast<std::uint32_t>(entry[0]) | (static_cast<std::uint32_t>(entry[1]) << 16);
 }
 
 }  // namespace corvane

@@ -84,6 +84,12 @@ struct TWindowStation {
 struct TDesktop {
   bool operator()(HDESK desktop) const { return CloseDesktop(desktop) != 0; }
 };
+struct TService {
+  bool operator()(SC_HANDLE service) const { return CloseServiceHandle(service) != 0; }
+};
+struct TLocalMemory {
+  bool operator()(HLOCAL memory) const { return LocalFree(memory) == nullptr; }
+};
 struct TSid {
   bool operator()(PSID sid) const { return FreeSid(sid) == nullptr; }
 };
@@ -99,6 +105,10 @@ using TIconHandle = TOwnedHandle<HICON, handle_close::TIcon>;
 using TMemoryDcHandle = TOwnedHandle<HDC, handle_close::TMemoryDc>;
 using TWindowHandleOwner = TOwnedHandle<HWND, handle_close::TWindow>;
 using TSidHandle = TOwnedHandle<PSID, handle_close::TSid>;
+// Service manager and service handles.
+using TServiceHandle = TOwnedHandle<SC_HANDLE, handle_close::TService>;
+// What the system handed out with LocalAlloc.
+using TLocalMemoryHandle = TOwnedHandle<HLOCAL, handle_close::TLocalMemory>;
 using TWindowStationHandle = TOwnedHandle<HWINSTA, handle_close::TWindowStation>;
 using TDesktopHandle = TOwnedHandle<HDESK, handle_close::TDesktop>;
 

@@ -11,12 +11,13 @@ bool IsBlank(char c) {
   return code >= 1 && code <= 32;
 }
 
-bool NeedsQuotes(std::string_view item) {
-  return std::ranges::any_of(item, [](char c) { return static_cast<unsigned char>(c) <= 32 || c == '"' || c == ','; });
+bool NeedsQuotes(std::string_view item, char separator) {
+  return std::ranges::any_of(
+      item, [separator](char c) { return static_cast<unsigned char>(c) <= 32 || c == '"' || c == separator; });
 }
 
-void AppendItem(std::string& out, std::string_view item) {
-  if (!NeedsQuotes(item)) {
+void AppendItem(std::string& out, std::string_view item, char separator = ',') {
+  if (!NeedsQuotes(item, separator)) {
     out += item;
     return;
   }
@@ -81,16 +82,17 @@ std::string ExportCommaText(std::span<const TVariable> variables) {
   return out;
 }
 
-std::string JoinCommaText(std::span<const std::string> items) {
+std::string JoinDelimited(std::span<const std::string> items, char separator) {
+  if (items.size() == 1 && items.front().empty()) return "\"\"";
   std::string out;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) {
-      out += ',';
-    }
-    AppendItem(out, items[i]);
+    if (i > 0) out += separator;
+    AppendItem(out, items[i], separator);
   }
   return out;
 }
+
+std::string JoinCommaText(std::span<const std::string> items) { return JoinDelimited(items, ','); }
 
 std::vector<std::string> SplitCommaText(std::string_view text) {
   std::vector<std::string> items;

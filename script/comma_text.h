@@ -16,6 +16,10 @@ std::string ExportCommaText(std::span<const TVariable> variables);
 // Items of a plain list, quoted the same way.
 std::string JoinCommaText(std::span<const std::string> items);
 
+// The items joined by separator, quoted as above with the separator in place
+// of the comma; one empty item alone is written as two double quotes.
+std::string JoinDelimited(std::span<const std::string> items, char separator);
+
 // Blanks (codes 1 to 32) between items are skipped; a quoted item ends at its
 // closing quote (an unclosed one at the end of the text); an unquoted item
 // ends at a comma or a blank; a comma that ends the text adds an empty item.

@@ -26,6 +26,9 @@ public:
   // A position of -1 changes the text only.
   void Set(std::string_view text, std::int64_t minimum, std::int64_t maximum, std::int64_t position);
   TProgressValues Snapshot() const;
+  // For a worker's own progress values, kept under the same lock; never
+  // held while calling Set or Snapshot.
+  std::mutex& Lock() const { return mutex_; }
 
 private:
   mutable std::mutex mutex_;

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/line_reader.h"
 #include "core/script_container.h"
 #include "script/control_flow.h"
 #include "script/engine_context.h"
@@ -30,6 +32,9 @@ struct TRunState {
   std::string logPath;
   std::string title;
   bool brandOff = false;
+  // "Read from Text File"'s one open file, closed at the latest with the run.
+  std::string readingPath;
+  std::unique_ptr<TLineReader> readingFile;
 };
 
 class TRunContext {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "script/engine_flags.h"
 #include "script/script_host.h"
@@ -41,6 +42,19 @@ public:
 private:
   TEngineFlags& flags_;
   const bool previous_;
+};
+
+// Should the run end while a worker works (a script error in the wait loop),
+// the worker is told to stop before its thread is waited for.
+class TStopOnExit {
+public:
+  explicit TStopOnExit(std::function<void()> stop) : stop_(std::move(stop)) {}
+  ~TStopOnExit() { stop_(); }
+  TStopOnExit(const TStopOnExit&) = delete;
+  TStopOnExit& operator=(const TStopOnExit&) = delete;
+
+private:
+  std::function<void()> stop_;
 };
 
 // The interpreter's side of a worker: until done() holds, beforeStep, one

@@ -112,11 +112,19 @@ std::string TDialogModel::ReadProperty(std::string_view control, std::string_vie
 }
 
 void TDialogModel::WriteProperty(std::string_view control, std::string_view property, std::string_view text) {
-  const TPropertySlot* found = Published(control, property);
-  if (found == nullptr) return;
-  TPropertySlot& slot = const_cast<TPropertySlot&>(*found);  // one of this model's own controls
+  const TPropertySlot* slot = Published(control, property);
+  if (slot != nullptr) Write(*FindControl(control), *slot, text);
+}
+
+void TDialogModel::WriteDialogProperty(std::string_view property, std::string_view text) {
+  const TPropertySlot* slot = dialog_.Find(property);
+  if (slot != nullptr && IsTopLevel(*slot->info)) Write(dialog_, *slot, text);
+}
+
+void TDialogModel::Write(const TControl& control, const TPropertySlot& published, std::string_view text) {
+  TPropertySlot& slot = const_cast<TPropertySlot&>(published);  // one of this model's own controls
   slot.text = ConvertPropertyText(*slot.info, text);
-  if (observer_ != nullptr) observer_->PropertyWritten(*FindControl(control), slot);
+  if (observer_ != nullptr) observer_->PropertyWritten(control, slot);
 }
 
 }  // namespace corvane::dialogs

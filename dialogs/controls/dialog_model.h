@@ -69,10 +69,15 @@ public:
   // property. Raises TPropertyError when the text does not fit the kind.
   void WriteProperty(std::string_view control, std::string_view property, std::string_view text);
 
+  // The same for the dialog window itself, which rules cannot address: the
+  // pool and the fill step set its Hint and Caption.
+  void WriteDialogProperty(std::string_view property, std::string_view text);
+
   void SetObserver(TPropertyObserver* observer) { observer_ = observer; }
 
 private:
   const TPropertySlot* Published(std::string_view control, std::string_view property) const;
+  void Write(const TControl& control, const TPropertySlot& published, std::string_view text);
   void AddControls(const forms::TFormObject& object, std::size_t parent);
 
   TControl dialog_;

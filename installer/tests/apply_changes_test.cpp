@@ -93,7 +93,7 @@ TLine Apply(std::string install, std::string uninstall = "FALSE") {
 
 class ApplyChanges : public ::testing::Test {
 protected:
-  ApplyChanges() {
+  explicit ApplyChanges(TStartOptions options = {}) : runner(std::move(options)) {
     ON_CALL(api, QueryProductState(_)).WillByDefault(Return(2));
     runner.host.system.enginePath = "D:\\Setup\\demo.exe";
     system.shortPaths["D:\\Setup\\data\\"] = "D:\\Setup\\data\\";
@@ -253,6 +253,32 @@ TEST_F(ApplyChanges, PatchRunsThePatchPackageFromTheRegisteredSource) {
   Run({{"Apply Patch", {"RESULT"}}});
   EXPECT_EQ(Value("RESULT"), "COMPLETE");
   EXPECT_TRUE(registration.log.empty());
+}
+
+// Started with /p=: the cached setup is looked for there, not at the uninstall entry.
+class CachedSetupOverride : public ApplyChanges {
+protected:
+  CachedSetupOverride() : ApplyChanges(TStartOptions{.cachedSetupFolder = "f:\\cache"}) {}
+};
+
+TEST_F(CachedSetupOverride, ReplacesTheRegisteredSourceFolder) {
+  runner.system.registry.Put(TRegistryRoot::CurrentUser, kUninstallKey, "UninstallString",
+                             TRegistryValue::String("\"C:\\Cache\\demo.exe\" REMOVE=TRUE MODIFY=FALSE"));
+  runner.system.files.files["D:\\Setup\\data\\" + std::string(kProduct)] = "";
+  system.folders.insert("f:\\cache\\");
+  EXPECT_CALL(api, ApplyPatch(_, HasSubstr("SRCDIREX=\"f:\\cache\\\" "))).WillOnce(Return(0u));
+  Run({{"Apply Patch", {"RESULT"}}});
+  EXPECT_EQ(Value("RESULT"), "COMPLETE");
+}
+
+TEST_F(CachedSetupOverride, IsWhereMaintenanceWithLayoutThreeFindsTheMarker) {
+  ON_CALL(api, QueryProductState(kProduct)).WillByDefault(Return(kInstallStateDefault));
+  ON_CALL(api, GetProductInfo(kProduct, "PackageCode"))
+      .WillByDefault(Return(TInstallerReply<std::string>{0, kRevision}));
+  runner.system.files.files["f:\\cache\\" + std::string(kProduct)] = "";
+  EXPECT_CALL(api, InstallProduct(_, _)).WillOnce(Return(0u));
+  Run({Apply("TRUE")}, true, 3);
+  EXPECT_EQ(Value("RESULT"), "COMPLETE");
 }
 
 }  // namespace

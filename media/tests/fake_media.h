@@ -1,13 +1,11 @@
-// In-memory stand-ins for the worker threads and the program runner of the
-// media commands.
+// In-memory stand-ins for the program runner of the media commands, with the
+// test worker threads they run on.
 #pragma once
 
-#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "script/program_runner.h"

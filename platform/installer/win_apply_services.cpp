@@ -107,23 +107,19 @@ void TWinInstallerSystem::RemoveFile(const std::string& path) { files_.RemoveFil
 void TWinInstallerSystem::WriteLogHeader(const std::string& path, const std::string& text) {
   TKernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return;
+  if (!facts_.IsNtFamily()) {
+    WriteAll(file.Get(), text.data(), text.size());
+    return;
+  }
   const std::wstring wide = Wide(text);
-  if (file.Valid()) WriteAll(file.Get(), wide.data(), wide.size() * sizeof(wchar_t));
+  WriteAll(file.Get(), wide.data(), wide.size() * sizeof(wchar_t));
 }
 
 std::string TWinInstallerSystem::CurrentUserName() {
-  const TProcessUser user;
-  if (user.Sid() == nullptr) return "";
-  DWORD nameLength = 0;
-  DWORD domainLength = 0;
-  SID_NAME_USE use;
-  LookupAccountSidA(nullptr, user.Sid(), nullptr, &nameLength, nullptr, &domainLength, &use);
-  std::string name(nameLength, '\0');
-  std::string domain(domainLength, '\0');
-  if (!LookupAccountSidA(nullptr, user.Sid(), name.data(), &nameLength, domain.data(), &domainLength, &use)) return "";
-  name.resize(nameLength);
-  domain.resize(domainLength);
-  return domain + "\\" + name;
+  const std::string name = facts_.UserName();
+  if (name.empty() || !facts_.IsNtFamily()) return name;
+  return facts_.UserDomain() + "\\" + name;
 }
 
 std::string TWinInstallerSystem::SystemMessage(unsigned code) {

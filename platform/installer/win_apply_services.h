@@ -6,12 +6,13 @@
 #include "installer/apply_changes.h"
 #include "core/file_system.h"
 #include "core/registry.h"
+#include "core/system_facts.h"
 
 namespace corvane {
 
 class TWinInstallerSystem final : public TInstallerSystem {
 public:
-  explicit TWinInstallerSystem(TFileSystem& files) : files_(files) {}
+  TWinInstallerSystem(TFileSystem& files, TSystemFacts& facts) : files_(files), facts_(facts) {}
   std::string TemporaryFolder() override;
   std::optional<std::string> ShortPath(const std::string& path) override;
   bool FolderExists(const std::string& folder) override;
@@ -28,6 +29,7 @@ public:
 
 private:
   TFileSystem& files_;
+  TSystemFacts& facts_;  // the 9x family logs in ANSI and names the logged-on user
 };
 
 class TWinInstallerMessageBoxes final : public TInstallerMessageBoxes {

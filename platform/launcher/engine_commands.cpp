@@ -24,13 +24,20 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
       programCommands_(table_, system.files),
       mediaPlaces_(instance),
       webMedia_(table_, system.files, mediaPlaces_),
+      serviceCommands_(table_),
       pluginCommands_(table_, system.files, webMedia_.Step(), instance, workFolder),
-      installerSystem_(system.files),
+      installerSystem_(system.files, system.facts),
+      registryServices_{system.files, system.shellFolders},
+      fileServices_{system.files, workers_},
+      systemInfoServices_{system.files, system.shellFolders},
       registration_(system.files, system.registry),
       applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), webMedia_.Step(),
                       instance, features, registration_, sourcePrompt_, LanguageIdentifier}) {
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);
+  RegisterRegistryCommands(table_, registryServices_);
+  RegisterFileCommands(table_, fileServices_);
+  RegisterSystemInfoCommands(table_, systemInfoServices_);
   RegisterDeferredChangeCommands(table_, webMedia_.Step());
   RegisterFeatureCommands(table_, features);
   RegisterInstanceCommands(table_, instance);

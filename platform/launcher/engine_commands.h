@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "actions/file_commands.h"
+#include "actions/registry_commands.h"
 #include "actions/string_commands.h"
+#include "actions/system_settings.h"
 #include "platform/actions/windows_program_commands.h"
+#include "platform/actions/windows_service_commands.h"
 #include "platform/installer/win_apply_services.h"
 #include "platform/media/windows_archive_commands.h"
 #include "platform/media/windows_web_media.h"
@@ -51,10 +55,14 @@ private:
   TWindowsProgramCommands programCommands_;
   TInstanceMediaPlaces mediaPlaces_;
   TWindowsWebMedia webMedia_;
+  TWindowsServiceCommands serviceCommands_;
   TWindowsPluginCommands pluginCommands_;
   TWinInstallerSystem installerSystem_;
   TWinInstallerMessageBoxes installerBoxes_;
   TWindowsWorkerThreads workers_;
+  TRegistryCommandServices registryServices_;
+  TFileCommandServices fileServices_;
+  TSystemInfoServices systemInfoServices_;
   TWinRegistrationSystem registration_;
   TWinSourceFolderPrompt sourcePrompt_;
   TApplyCommands applyCommands_;

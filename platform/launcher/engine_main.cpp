@@ -4,6 +4,8 @@
 
 #include "core/message_table.h"
 #include "launcher/startup_sequence.h"
+#include "dialogs/pool/dialog_pool.h"
+#include "platform/dialogs/win_dialog_window.h"
 #include "platform/launcher/engine_run.h"
 #include "platform/launcher/win_startup_host.h"
 #include "platform/system/windows_system.h"
@@ -17,7 +19,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   corvane::TMessageTable messages;
   corvane::TWinStartupHost host(corvane::ExtractSetupResource);
   corvane::TWindowsSystem system;
-  corvane::TNoDialogPool dialogs;
+  corvane::TWinDialogWindows dialogWindows;
+  corvane::dialogs::TDialogPool pool(system.files, dialogWindows);
+  corvane::TPoolPreloader dialogs(pool);
   corvane::TStartupSequence sequence(
       {host, system.files, system.facts, system.messageBox, messages, dialogs,
        [&](const corvane::TScriptContainer& container, const corvane::TLaunchFacts& facts) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dialogs/pool/dialog_pool.h"
 #include "launcher/launch_facts.h"
 #include "launcher/startup_sequence.h"
 #include "platform/system/windows_system.h"
@@ -20,12 +21,15 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
 // replacing what is there.
 bool ExtractSetupResource(const std::string& archive, const std::string& destination);
 
-// The dialog pool comes with the dialog files; until then a script's dialogs
-// are counted but nothing is loaded for them.
-class TNoDialogPool : public TDialogPreloader {
+// Start-up's dialogs go into the run's pool.
+class TPoolPreloader : public TDialogPreloader {
 public:
-  void Prepare(const std::string&) override {}
-  void Load(const std::string&, const std::string&) override {}
+  explicit TPoolPreloader(dialogs::TDialogPool& pool) : pool_(pool) {}
+  void Prepare(const std::string& workFolder) override { pool_.Create(workFolder); }
+  void Load(const std::string& key, const std::string& dialogFile) override { pool_.Load(key, dialogFile); }
+
+private:
+  dialogs::TDialogPool& pool_;
 };
 
 }  // namespace corvane

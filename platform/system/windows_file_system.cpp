@@ -47,16 +47,22 @@ std::string GrowingCall(TCall call) {
   return buffer;
 }
 
-// Calls visit(entry) for every entry of the folder but "." and "..".
+// Calls visit(entry) for every entry the pattern finds but "." and "..".
 template <typename TVisit>
-void ForEachEntry(const std::string& folder, TVisit visit) {
+void ForEachFound(const std::string& pattern, TVisit visit) {
   WIN32_FIND_DATAA found;
-  const TFindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
+  const TFindHandle search(FindFirstFileA(pattern.c_str(), &found));
   if (!search) return;
   do {
     const std::string_view name = found.cFileName;
     if (name != "." && name != "..") visit(found);
   } while (FindNextFileA(search.Get(), &found));
+}
+
+// Every entry of the folder but "." and "..".
+template <typename TVisit>
+void ForEachEntry(const std::string& folder, TVisit visit) {
+  ForEachFound(folder + "*", visit);
 }
 
 bool IsFolderEntry(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -85,6 +91,26 @@ void EmptyFolder(const std::string& folder) {
       DeleteFileA(path.c_str());
     }
   });
+}
+
+class TWindowsFileReader final : public TFileReader {
+public:
+  explicit TWindowsFileReader(TKernelHandle file) : file_(std::move(file)) {}
+  std::string Read(std::size_t most) override {
+    std::string bytes(std::min(most, kChunk), '\0');
+    DWORD read = 0;
+    if (!::ReadFile(file_.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+    bytes.resize(read);
+    return bytes;
+  }
+
+private:
+  TKernelHandle file_;
+};
+
+TKernelHandle OpenToRead(const std::string& path) {
+  return TKernelHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
@@ -135,9 +161,7 @@ std::optional<std::string> TWindowsFileSystem::EntryName(const std::string& path
 }
 
 std::optional<std::string> TWindowsFileSystem::ReadWholeFile(const std::string& path) {
-  const TKernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  const TKernelHandle file = OpenToRead(path);
   LARGE_INTEGER size;
   if (!file || !GetFileSizeEx(file.Get(), &size) ||
       static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
@@ -164,6 +188,12 @@ bool TWindowsFileSystem::WriteFile(const std::string& path, const std::vector<st
   return file.Close();
 }
 
+std::unique_ptr<TFileReader> TWindowsFileSystem::OpenForReading(const std::string& path) {
+  TKernelHandle file = OpenToRead(path);
+  if (!file) return nullptr;
+  return std::make_unique<TWindowsFileReader>(std::move(file));
+}
+
 void TWindowsFileSystem::RemoveFile(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path.c_str());
@@ -179,6 +209,14 @@ bool TWindowsFileSystem::Copy(const std::string& from, const std::string& to) {
 
 void TWindowsFileSystem::ClearAttributes(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+bool TWindowsFileSystem::IsCdRomDrive(const std::string& root) { return GetDriveTypeA(root.c_str()) == DRIVE_CDROM; }
+
+TDiskSpace TWindowsFileSystem::DiskSpace(const std::string& folder) {
+  ULARGE_INTEGER available{}, total{};
+  if (!GetDiskFreeSpaceExA(folder.c_str(), &available, &total, nullptr)) return {};
+  return {available.QuadPart, total.QuadPart};
 }
 
 TFolderCreation TWindowsFileSystem::CreateFolder(const std::string& folder) {
@@ -199,6 +237,17 @@ std::vector<std::string> TWindowsFileSystem::FileNames(const std::string& folder
   });
   return names;
 }
+
+std::vector<TFoundEntry> TWindowsFileSystem::Find(const std::string& pattern) {
+  std::vector<TFoundEntry> entries;
+  if (pattern.empty()) return entries;
+  ForEachFound(pattern, [&](const WIN32_FIND_DATAA& entry) {
+    entries.push_back({entry.cFileName, IsFolderEntry(entry), IsLinkEntry(entry)});
+  });
+  return entries;
+}
+
+bool TWindowsFileSystem::RemoveEmptyFolder(const std::string& folder) { return RemoveDirectoryA(folder.c_str()) != 0; }
 
 std::vector<std::string> TWindowsFileSystem::FilesBelow(const std::string& folder) {
   std::vector<std::string> files;

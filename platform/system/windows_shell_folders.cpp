@@ -22,6 +22,8 @@ int CsidlOf(TShellFolder folder) {
       return CSIDL_APPDATA;
     case TShellFolder::LocalAppData:
       return CSIDL_LOCAL_APPDATA;
+    case TShellFolder::Windows:
+      return CSIDL_WINDOWS;
   }
   return CSIDL_DESKTOP;
 }
@@ -31,10 +33,14 @@ int CsidlOf(TShellFolder folder) {
 std::string TWindowsShellFolders::Path(TShellFolder folder) {
   const auto known = known_.find(folder);
   if (known != known_.end()) return known->second;
+  return known_[folder] = SpecialFolder(CsidlOf(folder));
+}
+
+std::string TWindowsShellFolders::SpecialFolder(int identifier) {
   std::string path(MAX_PATH, '\0');  // the size the shell writes into
-  const bool found = SHGetFolderPathA(nullptr, CsidlOf(folder), nullptr, SHGFP_TYPE_CURRENT, path.data()) == S_OK;
+  const bool found = SHGetFolderPathA(nullptr, identifier, nullptr, SHGFP_TYPE_CURRENT, path.data()) == S_OK;
   path.resize(found ? path.find('\0') : 0);
-  return known_[folder] = path;
+  return path;
 }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@ namespace corvane {
 class TWindowsShellFolders final : public TShellFolders {
 public:
   std::string Path(TShellFolder folder) override;
+  std::string SpecialFolder(int identifier) override;
 
 private:
   std::map<TShellFolder, std::string> known_;

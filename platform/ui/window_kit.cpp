@@ -6,7 +6,16 @@ namespace {
 constexpr int kLayoutDpi = 96;
 constexpr int kDialogFontPoints = 8;
 
-void Dispatch(const MSG& message) {
+// Windows holding controls (the wizard dialogs) get the dialog keys: Tab,
+// mnemonics, Enter for the default button, Esc for the cancel button.
+bool HandledAsDialogKey(MSG& message) {
+  HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  const bool holdsControls = root != nullptr && (GetWindowLongPtrA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
+  return holdsControls && IsDialogMessageA(root, &message);
+}
+
+void Dispatch(MSG& message) {
+  if (HandledAsDialogKey(message)) return;
   TranslateMessage(&message);
   DispatchMessageA(&message);
 }
@@ -89,6 +98,12 @@ INT_PTR ShowPixelDialog(HWND owner, DLGPROC procedure, LPARAM parameter) {
 INT_PTR WhiteBackground(HDC dc) {
   SetBkColor(dc, RGB(255, 255, 255));
   return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+}
+
+std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 void PaintNow(HWND window) {

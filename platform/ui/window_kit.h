@@ -48,6 +48,8 @@ INT_PTR ShowPixelDialog(HWND owner, DLGPROC procedure, LPARAM parameter);
 // A dialog procedure's answer to WM_CTLCOLORDLG and WM_CTLCOLORSTATIC for a
 // white dialog.
 INT_PTR WhiteBackground(HDC dc);
+// The window's text, or a control's.
+std::string WindowText(HWND window);
 
 // Paints the window and its children now: for windows shown while no
 // message loop runs.

@@ -30,6 +30,21 @@ TEST(CommaText, ExportQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(ExportCommaText(c.variables), c.expected) << c.expected;
 }
 
+TEST(CommaText, JoinDelimitedQuotesBySeparator) {
+  struct Case {
+    Items items;
+    std::string expected;
+  } cases[] = {
+      {{}, ""},
+      {{""}, "\"\""},
+      {{"", ""}, "|"},
+      {{"C:\\a.txt", "C:\\b,c.txt"}, "C:\\a.txt|C:\\b,c.txt"},
+      {{"C:\\My Files\\a", "x|y", "say \"hi\"", "t\tab"}, "\"C:\\My Files\\a\"|\"x|y\"|\"say \"\"hi\"\"\"|\"t\tab\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JoinDelimited(c.items, '|'), c.expected) << c.expected;
+}
+
 TEST(CommaText, SplitReadsQuotedPlainAndEmptyItems) {
   struct Case {
     std::string text;

@@ -30,8 +30,9 @@ public:
 
   int Run(const std::vector<TLine>& lines, TContainerSections sections = {}) {
     const TScriptContainer container(MakeSections(lines, std::move(sections)));
+    const TScriptHost scriptHost{host, host.messageBox, registry ? *registry : host.registry, host.system};
     TInterpreter interpreter(
-        engine, host, commands,
+        engine, scriptHost, commands,
         {.initialiser = initialiser, .validator = validator, .translator = translator, .hooks = hooks});
     return interpreter.Run(container, kTestPackagePath);
   }
@@ -50,6 +51,7 @@ public:
 
   TEngineContext engine;
   TFakeHost host;
+  TRegistry* registry = nullptr;  // instead of the host's fake: the system's, under Wine
   TCommandTable commands;
   TFakeSetupSystem system;
   TFakeProductStart product;

@@ -31,6 +31,12 @@ struct TExitCase {
 
 class EngineExit : public testing::TestWithParam<TExitCase> {};
 
+// A setup whose resource carries dialog files; the script says which it shows.
+void PutDialogSetup(TSetupFolder& setup, const std::string& script) {
+  setup.Put(FixturePath(script), "demo.exe");
+  setup.Put(FixturePath("engine_dialog_resource.7z"), "demo.res");
+}
+
 TEST_P(EngineExit, EndsWithItsCodeAndCleansUpAsDocumented) {
   TSetupFolder setup;
   setup.PutCompleteSetup();
@@ -62,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"NoArchiveLibrary", [](TSetupFolder& s) { DeleteFileA((s.Path() + "kel.dll").c_str()); }, 15, true},
         TExitCase{"DamagedSetupResource", [](TSetupFolder& s) { s.Write("demo.res", "7z but not really"); }, 15, true},
         TExitCase{"NoPackage", [](TSetupFolder& s) { DeleteFileA((s.Path() + "demo.msi").c_str()); }, 16, true},
+        // The script's dialogs load, two from one file; a disabled line's is not looked for.
+        TExitCase{"DialogsLoaded", [](TSetupFolder& s) { PutDialogSetup(s, "engine_dialogs.exe"); }, 7, false},
+        TExitCase{"DialogMissing", [](TSetupFolder& s) { PutDialogSetup(s, "engine_dialog_absent.exe"); }, 11, false},
+        TExitCase{"DialogWithoutRules", [](TSetupFolder& s) { PutDialogSetup(s, "engine_dialog_norules.exe"); }, 11,
+                  false},
+        TExitCase{"DialogDamaged", [](TSetupFolder& s) { PutDialogSetup(s, "engine_dialog_damaged.exe"); }, 11, false},
+        TExitCase{"DialogOfAnUnregisteredClass", [](TSetupFolder& s) { PutDialogSetup(s, "engine_dialog_alien.exe"); },
+                  11, false},
         TExitCase{"PatchInsteadOfPackage",
                   [](TSetupFolder& s) { MoveFileA((s.Path() + "demo.msi").c_str(), (s.Path() + "demo.msp").c_str()); },
                   7, false}),
@@ -175,6 +189,31 @@ TEST(EngineMessages, InteractiveFailureShowsItsBoxWithTheWizardCaption) {
   ASSERT_FALSE(run.result.timedOut);
   EXPECT_EQ(run.result.exitCode, 16u);
   EXPECT_EQ(run.text, "Setup database not found");
+}
+
+// A dialog that cannot be loaded ends the start-up with the error's text.
+TEST(EngineMessages, ADialogThatCannotBeLoadedEndsTheStartUpWithItsError) {
+  struct TCase {
+    const char* script;
+    std::string prefix, suffix;
+  };
+  const TCase cases[] = {
+      {"engine_dialog_absent.exe", "Runtime error in install: Cannot open file \"", "\\absent.dfm\""},
+      {"engine_dialog_norules.exe", "Runtime error in install: Cannot open file \"", "\\norules.dfm.kelf\""},
+      {"engine_dialog_damaged.exe", "Runtime error in install: Invalid stream format", ""},
+      {"engine_dialog_alien.exe", "Runtime error in install: Class TWebBrowser not found", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    TSetupFolder setup;
+    setup.PutCompleteSetup();
+    PutDialogSetup(setup, c.script);
+    const TBoxRun run = RunAnsweringTheBox(setup, "Corvane Wizard");
+    ASSERT_FALSE(run.result.timedOut);
+    EXPECT_EQ(run.result.exitCode, 11u);
+    EXPECT_TRUE(run.text.starts_with(c.prefix)) << run.text;
+    EXPECT_TRUE(run.text.ends_with(c.suffix)) << run.text;
+  }
 }
 
 // The build tool appends the setup language's message file to kel.dll.

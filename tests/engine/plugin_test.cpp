@@ -33,7 +33,7 @@ TEST(EnginePlugins, CrashesAndFailuresKeepTheStoreAndTheScriptGoesOn) {
   struct {
     const char* mode;
     unsigned long exitCode;
-  } cases[] = {{"/s", 40}, {"ABORT=TRUE", 45}};
+  } cases[] = {{"/s", 40}, {"CANCELPROGRESS=TRUE", 45}};
   for (const auto& c : cases) {
     auto result = setup.Run("demo.exe", {c.mode, "HASHFILE=" + file});
     ASSERT_TRUE(result.started) << result.error;

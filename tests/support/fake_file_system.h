@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/text_rules.h"
 #include "core/file_system.h"
+#include "core/path_text.h"
+#include "core/text_rules.h"
 
 namespace corvane::test {
 
@@ -44,6 +46,11 @@ public:
   std::string temporaryFolder = "C:\\Temp\\";
   std::string creatableFolder = "C:\\Temp\\";  // where temporary files can be made
   int reads = 0;
+  // The most one read of an open file gives, so that lines span reads.
+  std::size_t readChunk = 5;
+  TDiskSpace diskSpace{1000, 5000};                  // of every existing folder's disk
+  std::function<void()> beforeFind;                  // called, unlocked, as each Find begins
+  std::set<std::string, TIgnoringCase> cdRomDrives;  // roots, "D:\\"
   // When set, copies and folder tree deletions are noted there ("copy TO",
   // "delete FOLDER"), among whatever else a test notes.
   std::vector<std::string>* journal = nullptr;
@@ -96,6 +103,13 @@ public:
     Store(path, std::move(content));
     return true;
   }
+  // Reads the content as it was when opened.
+  std::unique_ptr<TFileReader> OpenForReading(const std::string& path) override {
+    const std::lock_guard guard(lock_);
+    const auto found = files.find(path);
+    if (found == files.end()) return nullptr;
+    return std::make_unique<TReader>(found->second, readChunk);
+  }
   void RemoveFile(const std::string& path) override { Remove(path); }
   // Refuses an existing target, as Windows does.
   bool Move(const std::string& from, const std::string& to) override {
@@ -113,6 +127,8 @@ public:
     return true;
   }
   void ClearAttributes(const std::string&) override {}
+  bool IsCdRomDrive(const std::string& root) override { return cdRomDrives.contains(root); }
+  TDiskSpace DiskSpace(const std::string& folder) override { return FolderExists(folder) ? diskSpace : TDiskSpace{}; }
   TFolderCreation CreateFolder(const std::string& folder) override {
     const std::lock_guard guard(lock_);
     return folders.insert(folder).second ? TFolderCreation::Created : TFolderCreation::AlreadyExists;
@@ -143,6 +159,44 @@ public:
     }
     return names;
   }
+  // Folders are those set and those holding files; they come first, then
+  // the files in the order FileNames gives.
+  std::vector<TFoundEntry> Find(const std::string& pattern) override {
+    if (beforeFind) beforeFind();
+    const std::string folder(FolderPart(pattern));
+    const std::string mask(FileNamePart(pattern));
+    std::vector<TFoundEntry> found;
+    std::set<std::string, TIgnoringCase> subfolders;
+    {
+      const std::lock_guard guard(lock_);
+      const auto noteSubfolder = [&](const std::string& path) {
+        if (folder.empty() || !Below(path, folder) || path.size() == folder.size()) return;
+        const std::size_t end = path.find('\\', folder.size());
+        const bool inside = end != std::string::npos;
+        if (inside || folders.contains(path)) subfolders.insert(path.substr(folder.size(), end - folder.size()));
+      };
+      for (const std::string& path : folders)
+        noteSubfolder(std::string(TSameFolder::Bare(path)));
+      for (const auto& [path, content] : files)
+        noteSubfolder(path);
+    }
+    for (const std::string& name : subfolders) {
+      if (MatchesMask(name, mask)) found.push_back({name, true});
+    }
+    if (folder.empty()) return found;
+    for (std::string& name : FileNames(folder)) {
+      if (MatchesMask(name, mask)) found.push_back({std::move(name), false});
+    }
+    return found;
+  }
+  bool RemoveEmptyFolder(const std::string& folder) override {
+    const std::lock_guard guard(lock_);
+    const std::string below = std::string(TSameFolder::Bare(folder)) + "\\";
+    const bool empty =
+        std::none_of(files.begin(), files.end(), [&](const auto& file) { return Below(file.first, below); }) &&
+        std::none_of(folders.begin(), folders.end(), [&](const std::string& path) { return Below(path, below); });
+    return empty && folders.erase(folder) > 0;
+  }
   std::vector<std::string> FilesBelow(const std::string& folder) override {
     const std::lock_guard guard(lock_);
     std::vector<std::string> below;
@@ -160,6 +214,34 @@ public:
   }
 
 private:
+  class TReader final : public TFileReader {
+  public:
+    TReader(std::string content, std::size_t chunk) : content_(std::move(content)), chunk_(chunk) {}
+    std::string Read(std::size_t most) override {
+      std::string bytes = content_.substr(at_, std::min(most, chunk_));
+      at_ += bytes.size();
+      return bytes;
+    }
+
+  private:
+    const std::string content_;
+    const std::size_t chunk_;
+    std::size_t at_ = 0;
+  };
+
+  // "*" any run of characters, "?" one; letter case ignored; "*.*" all.
+  static bool MatchesMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*") return true;
+    if (mask.empty()) return name.empty();
+    if (mask.front() == '*') {
+      for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+        if (MatchesMask(name.substr(skip), mask.substr(1))) return true;
+      }
+      return false;
+    }
+    if (name.empty() || (mask.front() != '?' && AsciiUpper(mask.front()) != AsciiUpper(name.front()))) return false;
+    return MatchesMask(name.substr(1), mask.substr(1));
+  }
   static bool Below(const std::string& path, const std::string& folder) {
     return path.size() >= folder.size() && EqualIgnoringCase(std::string_view(path).substr(0, folder.size()), folder);
   }

@@ -78,7 +78,7 @@ TEST(ApplyChangesUnderWine, CancelDuringTheInstallersWorkRollsBackAndRegistersNo
   TWindowsSystem windows;
   TWindowsWorkerThreads workers;
   TCancellingInstaller installer(runner.engine.flags, workers);
-  TWinInstallerSystem system(windows.files);
+  TWinInstallerSystem system(windows.files, windows.facts);
   TWinInstallerMessageBoxes boxes;
   TWinRegistrationSystem registration(windows.files, windows.registry);
   TNoPrompt prompt;

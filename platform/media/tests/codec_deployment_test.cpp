@@ -30,6 +30,18 @@ fs::path SevenZipFolder() {
   return fs::path(folder.c_str()) / "Seven Zip";
 }
 
+// A test program that ran just before may still be tearing down in the Wine
+// session with the libraries mapped; waits until the file can be rewritten.
+bool RewriteWhenFree(const fs::path& path, const std::string& content) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    SetFileAttributesA(path.string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out && (out << content) && out.flush()) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
 std::string RegisteredFolder() {
   std::string value(4096, '\0');
   DWORD size = static_cast<DWORD>(value.size());
@@ -54,7 +66,7 @@ TEST(CodecDeploymentTest, WritesTheCarriedLibrariesAndRecordsTheirFolder) {
 
   // A damaged, read-only copy from an earlier run is replaced.
   const fs::path lzma = folder / "Codecs" / "LZMA.dll";
-  std::ofstream(lzma, std::ios::binary | std::ios::trunc) << "MZ";
+  ASSERT_TRUE(RewriteWhenFree(lzma, "MZ"));
   SetFileAttributesA(lzma.string().c_str(), FILE_ATTRIBUTE_READONLY);
   DeploySevenZipCodecsAtStart();
   EXPECT_TRUE(ReadFileText(lzma) == ReadFileText(built / "Codecs" / "LZMA.dll"));
@@ -65,7 +77,7 @@ TEST(CodecDeploymentTest, WritesTheCarriedLibrariesAndRecordsTheirFolder) {
   const auto writtenAt = fs::last_write_time(copy);
   std::string altered = ReadFileText(folder / "Codecs" / "Swap.dll");
   altered[altered.size() / 2] ^= 0x5A;
-  std::ofstream(folder / "Codecs" / "Swap.dll", std::ios::binary | std::ios::trunc) << altered;
+  ASSERT_TRUE(RewriteWhenFree(folder / "Codecs" / "Swap.dll", altered));
   Sleep(20);
   DeploySevenZipCodecsAtStart();
   EXPECT_EQ(fs::last_write_time(copy), writtenAt);
@@ -77,7 +89,7 @@ TEST(CodecDeploymentTest, WritesTheCarriedLibrariesAndRecordsTheirFolder) {
 TEST(CodecDeploymentTest, ALibraryHeldOpenStaysAndTheFolderIsStillRecorded) {
   DeploySevenZipCodecsAtStart();
   const fs::path branch = SevenZipFolder() / "Codecs" / "Branch.dll";
-  std::ofstream(branch, std::ios::binary | std::ios::trunc) << "MZ held";
+  ASSERT_TRUE(RewriteWhenFree(branch, "MZ held"));
   RegDeleteKeyValueA(HKEY_CURRENT_USER, "SOFTWARE\\Tessaly\\Corvane\\Seven Zip", "Path");
   const HANDLE held =
       CreateFileA(branch.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -22,9 +22,9 @@ TEST(WindowsSystemFacts, TheFamilyAndTheProgramsOwnVersion) {
 
 TEST(WindowsShellFolders, WithoutTrailingBackslash) {
   TWindowsShellFolders shell;
-  for (TShellFolder folder :
-       {TShellFolder::Desktop, TShellFolder::CommonDesktop, TShellFolder::ProgramFiles,
-        TShellFolder::CommonProgramFiles, TShellFolder::Documents, TShellFolder::AppData, TShellFolder::LocalAppData}) {
+  for (TShellFolder folder : {TShellFolder::Desktop, TShellFolder::CommonDesktop, TShellFolder::ProgramFiles,
+                              TShellFolder::CommonProgramFiles, TShellFolder::Documents, TShellFolder::AppData,
+                              TShellFolder::LocalAppData, TShellFolder::Windows}) {
     const std::string path = shell.Path(folder);
     EXPECT_GT(path.size(), 3u);
     EXPECT_EQ(path.find('\0'), std::string::npos);

@@ -1,0 +1,110 @@
+// The Windows realisation of a dialog instance: a hidden top-level window of
+// class TPoolTemplate with one window per control, placed and styled from
+// the model and kept in step with every property write.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/pool/dialog_window.h"
+#include "platform/dialogs/live_control.h"
+#include "platform/system_library.h"
+#include "platform/win_handles.h"
+
+namespace corvane {
+
+// What every dialog window of a process shares: the window classes, the
+// common controls and the rich edit library.
+class TWinDialogWindows final : public dialogs::TDialogWindowFactory {
+public:
+  TWinDialogWindows();
+  std::unique_ptr<dialogs::TDialogWindow> Create(dialogs::TDialogModel& model) override;
+  void HandlePendingMessages() override;
+
+  // Shared by every dialog, made on first use.
+  HFONT Font(const std::string& name, int height, std::string_view style, BYTE charset);
+  HBRUSH Brush(COLORREF colour);
+  // For measuring text without a window.
+  HDC MeasuringDc() const { return measuring_.Get(); }
+  int Dpi() const { return dpi_; }
+
+  // A masked image list of the glyph's first cell; nullptr without one.
+  HANDLE GlyphImages(HBITMAP glyph, int cells);
+  void FreeImages(HANDLE images);
+
+private:
+  TSystemLibrary commonControls_{"comctl32.dll", TSystemLibrary::TLookup::Manifest};
+  TSystemLibrary richEdit_{"riched20.dll"};
+  int dpi_;
+  TMemoryDcHandle measuring_;
+  std::map<std::string, TGdiHandle> fonts_;
+  std::map<COLORREF, TGdiHandle> brushes_;
+};
+
+class TWinDialogWindow final : public dialogs::TDialogWindow {
+public:
+  TWinDialogWindow(dialogs::TDialogModel& model, TWinDialogWindows& toolkit);
+  ~TWinDialogWindow() override;
+
+  TWindowHandle Handle() const override { return reinterpret_cast<TWindowHandle>(window_.Get()); }
+  void Show() override;
+  void Hide() override;
+  void SetEvents(dialogs::TControlEvents* events) override { events_ = events; }
+  void RaiseKeptError() override;
+  void KeepError(std::exception_ptr error) { keptError_ = error; }
+  void PropertyWritten(const dialogs::TControl& control, const dialogs::TPropertySlot& property) override;
+
+  // For the kinds.
+  int Scale(int authored) const { return MulDiv(authored, toolkit_.Dpi(), designDpi_); }
+  HFONT FontOf(const dialogs::TControl& control) const;
+  // A colour as written in a form: a cl... name or a number.
+  COLORREF ColourOfText(std::string_view text) const;
+  COLORREF TextColorOf(const dialogs::TControl& control) const;
+  // The control's own colour, or its parent's when it takes the parent's.
+  COLORREF BackgroundOf(const dialogs::TControl& control) const;
+  TWinDialogWindows& Toolkit() { return toolkit_; }
+  const std::vector<std::unique_ptr<TLiveControl>>& Controls() const { return live_; }
+  const TLiveControl* LiveOf(const dialogs::TControl& control) const;
+  // Paints the parent's background and the painted controls below this one:
+  // what a transparent control lets show through.
+  void PaintBehind(const TLiveControl& control, HDC dc) const;
+
+  // Messages of the dialog and of its containers, which forward what their
+  // children tell them.
+  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // A button, or a painted control, was clicked.
+  void Clicked(const TLiveControl& live);
+
+private:
+  void CreateFrame();
+  void PlaceFrame();
+  void CreateControl(std::size_t index, RECT place);
+  std::vector<RECT> Placements() const;
+  SIZE TextSize(const dialogs::TControl& label) const;
+  std::vector<std::size_t> CreationOrder() const;
+  void Layout();
+  void ApplyCommon(TLiveControl& live, std::string_view property);
+  void RefreshLook();
+  const dialogs::TControl& ParentOf(const dialogs::TControl& control) const;
+  void Sync(TLiveControl& live, std::string_view property, const std::string& text);
+  TLiveControl* LiveOfWindow(HWND window) const;
+  void Notify(TLiveControl& live, int code, LPARAM detail);
+  LRESULT ColourControl(HWND child, HDC dc);
+  const TLiveControl* ButtonWith(std::string_view property) const;
+
+  dialogs::TDialogModel& model_;
+  TWinDialogWindows& toolkit_;
+  dialogs::TControlEvents* events_ = nullptr;
+  int designDpi_ = 96;
+  bool syncing_ = false;  // a write that came from the window itself
+  std::exception_ptr keptError_;
+  TWindowHandleOwner window_;
+  std::vector<std::unique_ptr<TLiveControl>> live_;  // in the model's order
+};
+
+}  // namespace corvane
