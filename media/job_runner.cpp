@@ -6,21 +6,6 @@
 #include "script/run_context.h"
 
 namespace corvane {
-namespace {
-
-class TStopOnExit {
-public:
-  explicit TStopOnExit(TWorkerJob& job) : job_(job) {}
-  ~TStopOnExit() { job_.SetCancelRequest(true); }
-  TStopOnExit(const TStopOnExit&) = delete;
-  TStopOnExit& operator=(const TStopOnExit&) = delete;
-
-private:
-  TWorkerJob& job_;
-};
-
-}  // namespace
-
 void RunJobOnWorker(TRunContext& run, TWorkerThreads& workers, TWorkerJob& job, std::function<void()> work,
                     const std::function<std::string(const TJobProgress&)>& progressText) {
   const TBusyScope busy(run.Engine().flags);
@@ -31,7 +16,7 @@ void RunJobOnWorker(TRunContext& run, TWorkerThreads& workers, TWorkerJob& job, 
     job.Finish(false, error.what());
     return;
   }
-  const TStopOnExit stop(job);
+  const TStopOnExit stop([&job] { job.SetCancelRequest(true); });
   WaitUntilWorkerDone(
       run, *thread, [&job] { return job.Done(); },
       [&run, &job, &progressText] {
