@@ -112,11 +112,23 @@ std::string TDialogModel::ReadProperty(std::string_view control, std::string_vie
 }
 
 void TDialogModel::WriteProperty(std::string_view control, std::string_view property, std::string_view text) {
-  const TPropertySlot* found = Published(control, property);
-  if (found == nullptr) return;
-  TPropertySlot& slot = const_cast<TPropertySlot&>(*found);  // one of this model's own controls
-  slot.text = ConvertPropertyText(*slot.info, text);
-  if (observer_ != nullptr) observer_->PropertyWritten(*FindControl(control), slot);
+  if (const TControl* found = FindControl(control)) WriteProperty(*found, property, text);
+}
+
+TPropertySlot* TDialogModel::Convert(const TControl& control, std::string_view property, std::string_view text) {
+  TPropertySlot* slot = const_cast<TControl&>(control).Find(property);  // one of this model's own controls
+  if (slot == nullptr || !IsTopLevel(*slot->info)) return nullptr;
+  slot->text = ConvertPropertyText(*slot->info, text);
+  return slot;
+}
+
+void TDialogModel::WriteProperty(const TControl& control, std::string_view property, std::string_view text) {
+  const TPropertySlot* slot = Convert(control, property, text);
+  if (slot != nullptr && observer_ != nullptr) observer_->PropertyWritten(control, *slot);
+}
+
+void TDialogModel::TakeUserValue(const TControl& control, std::string_view property, std::string_view text) {
+  Convert(control, property, text);
 }
 
 }  // namespace corvane::dialogs

@@ -68,11 +68,18 @@ public:
   // Sets it from text; nothing happens when there is no such control or
   // property. Raises TPropertyError when the text does not fit the kind.
   void WriteProperty(std::string_view control, std::string_view property, std::string_view text);
+  // The same for one of this model's controls or the dialog window itself.
+  void WriteProperty(const TControl& control, std::string_view property, std::string_view text);
+  // A value the user gave a control's window, taken into the model without
+  // telling the observer, which already shows it.
+  void TakeUserValue(const TControl& control, std::string_view property, std::string_view text);
 
   void SetObserver(TPropertyObserver* observer) { observer_ = observer; }
 
 private:
   const TPropertySlot* Published(std::string_view control, std::string_view property) const;
+  // The slot the text goes into, converted; nullptr when there is none.
+  TPropertySlot* Convert(const TControl& control, std::string_view property, std::string_view text);
   void AddControls(const forms::TFormObject& object, std::size_t parent);
 
   TControl dialog_;
