@@ -462,8 +462,9 @@ void TPageBinding::ControlEvent(const TControl& control, TControlEvent event) {
   const TKind* kind = KindOf(control);
   if (kind == nullptr) return;
   if (kind->role && event == TControlEvent::Click) {
+    if ((record_.handlers[IndexOf(control)] & kClick) == 0) return;
     record_.displayResult = kDisplayPending;
-    if (!state_.bindingPaused && (record_.handlers[IndexOf(control)] & kClick) != 0) RunRole(control);
+    if (!state_.bindingPaused) RunRole(control);
     return;
   }
   const std::uint8_t handler = event == TControlEvent::Click ? kClick : kChange;

@@ -135,8 +135,11 @@ TEST(WizardLoopPages, ASilentRunShowsNothingAndGoesOnWithNext) {
   TWizardRun run({.silent = true});
   TFakePage& first = run.Add(2, "A");
   run.Add(3, "B");
-  run.runner.Run(Loop({Dialog("A", "WIZARD"), Dialog("B", "WIZARD")}));
-  EXPECT_EQ(run.runner.Trace(), "<>NEXT");
+  std::vector<TLine> script = Loop({Dialog("A", "WIZARD"), Dialog("B", "WIZARD")});
+  script.push_back({"Display Dialog", {"C", "MODE", "FALSE", "", "", "FALSE"}});
+  script.push_back(Trace(" $MODE$ $WINDOWHANDLE$"));
+  run.runner.Run(script);
+  EXPECT_EQ(run.runner.Trace(), "<>NEXT NOTMODAL 0");
   EXPECT_EQ(run.seen, "");
   EXPECT_FALSE(first.visible);
   EXPECT_EQ(first.Model().Dialog().Find("Caption")->text, "Page");  // not filled
@@ -218,6 +221,18 @@ TEST(DisplayDialog, ANonModalPageFollowsTheProgressUntilHidden) {
   EXPECT_FALSE(page.visible);
   EXPECT_TRUE(page.mayClose);
   EXPECT_EQ(run.windows.locks, std::vector<TWindowHandle>{0});
+}
+
+TEST(DisplayDialog, CancelOnAProgressPageLetsTheScriptGoOnWithAbort) {
+  TWizardRun run;
+  TFakePage& page = run.windows.Add("0", "progress.dfm", "object Stop: TButton\n Tag = 3\n end\n");
+  run.runner.host.messageBox.answers = {TBoxAnswer::Yes};
+  run.runner.commands.Register(
+      "Press", [&](TRunContext&) { run.pages.ControlEvent(page, page.Control("Stop"), TControlEvent::Click); });
+  run.runner.Run({{"Display Dialog", {"progress", "", "FALSE", "", "", "FALSE"}}, {"Press", {}}, Trace("$ABORT$")});
+  EXPECT_EQ(run.runner.Trace(), "TRUE");
+  EXPECT_TRUE(page.visible);
+  EXPECT_EQ(page.Read("Stop", "Enabled"), "False");
 }
 
 TEST(DisplayDialog, ANonProgressValueEndsTheScriptWhileAPageIsUp) {
