@@ -1,6 +1,7 @@
 #include "dialogs/pages/page_binding.h"
 
 #include <algorithm>
+#include <exception>
 #include <array>
 
 #include "core/message_table.h"

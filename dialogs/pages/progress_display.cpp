@@ -1,6 +1,7 @@
 #include "dialogs/pages/progress_display.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "dialogs/pages/page_controls.h"

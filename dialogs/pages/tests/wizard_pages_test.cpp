@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 
 #include "dialogs/pages/tests/page_fixture.h"
 
