@@ -12,9 +12,11 @@ enum class TBoxIcon { None, Information, Question, Warning, Error };
 
 enum class TBoxButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 
+enum class TBoxDefault { First, Second };
 struct TBoxStyle {
   TBoxIcon icon = TBoxIcon::None;
   TBoxButtons buttons = TBoxButtons::Ok;
+  TBoxDefault defaultButton = TBoxDefault::First;  // the button Enter presses
   friend bool operator==(const TBoxStyle&, const TBoxStyle&) = default;
 };
 

@@ -110,14 +110,12 @@ std::optional<std::string> TSetupTranslator::TranslateCommandText(std::string_vi
   return tables_.CommandText(guid, slot).value_or(std::string(text));
 }
 
-std::string TSetupTranslator::TranslateDialogText(std::string_view owner, std::string_view control,
-                                                  std::optional<std::string_view> designedText) const {
-  if (active_) {
-    if (std::optional<std::string> translated = tables_.DialogText(owner, control)) {
-      return std::move(*translated);
-    }
+std::optional<std::string> TSetupTranslator::TranslateDialogText(std::string_view owner, std::string_view control,
+                                                                 std::string_view designedText) const {
+  if (!active_) {
+    return std::nullopt;
   }
-  return std::string(designedText.value_or(""));
+  return tables_.DialogText(owner, control).value_or(std::string(designedText));
 }
 
 }  // namespace corvane

@@ -34,11 +34,8 @@ public:
                                                   int slot) const override;
 
   bool Active() const { return active_; }
-  // For a dialog's captioned controls while a language is active: the
-  // translation stored for the control of that dialog, else its designed
-  // text (empty when none was recorded).
-  std::string TranslateDialogText(std::string_view owner, std::string_view control,
-                                  std::optional<std::string_view> designedText) const;
+  std::optional<std::string> TranslateDialogText(std::string_view owner, std::string_view control,
+                                                 std::string_view designedText) const override;
 
   // Why the last language could not be loaded; empty when it could.
   const std::string& LastFailure() const { return lastFailure_; }

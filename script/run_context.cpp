@@ -28,6 +28,14 @@ std::optional<std::string> TRunContext::Translation(std::string_view text, int s
   return translator_->TranslateCommandText(text, container_.Guid(CommandIndex()), slot);
 }
 
+std::optional<std::string> TRunContext::DialogTranslation(std::string_view owner, std::string_view control,
+                                                          std::string_view designedText) const {
+  if (translator_ == nullptr) {
+    return std::nullopt;
+  }
+  return translator_->TranslateDialogText(owner, control, designedText);
+}
+
 std::string TRunContext::TranslatedLine(std::size_t n, int slot) const {
   std::string text = SubstitutedLine(n);
   if (const std::optional<std::string> translated = Translation(text, slot)) {

@@ -59,6 +59,10 @@ public:
   std::string NormalisedLine(std::size_t n) const;
   // With an active language, the translation of this command's text in slot.
   std::optional<std::string> Translation(std::string_view text, int slot) const;
+  // With an active language, the translation of a dialog's text, or the
+  // designed text when none is stored.
+  std::optional<std::string> DialogTranslation(std::string_view owner, std::string_view control,
+                                               std::string_view designedText) const;
   // Line n substituted, then, with an active language, translated and
   // substituted again.
   std::string TranslatedLine(std::size_t n, int slot) const;

@@ -38,6 +38,15 @@ public:
   // command's text in the given slot, or the text itself when there is none.
   virtual std::optional<std::string> TranslateCommandText(std::string_view text, std::string_view guid,
                                                           int slot) const = 0;
+  // Without an active language, nothing; with one, the translation of a
+  // dialog's text (owner: the dialog file name, control: its Name), or the
+  // designed text when there is none. A translator without dialog texts
+  // has nothing to say.
+  virtual std::optional<std::string> TranslateDialogText(std::string_view owner, std::string_view control,
+                                                         std::string_view designedText) const {
+    (void)owner, (void)control, (void)designedText;
+    return std::nullopt;
+  }
 };
 
 // Chooses the setup language at the start of a run and loads its

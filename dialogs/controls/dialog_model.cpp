@@ -112,19 +112,27 @@ std::string TDialogModel::ReadProperty(std::string_view control, std::string_vie
 }
 
 void TDialogModel::WriteProperty(std::string_view control, std::string_view property, std::string_view text) {
-  const TPropertySlot* slot = Published(control, property);
-  if (slot != nullptr) Write(*FindControl(control), *slot, text);
+  if (const TControl* found = FindControl(control)) WriteProperty(*found, property, text);
 }
 
 void TDialogModel::WriteDialogProperty(std::string_view property, std::string_view text) {
-  const TPropertySlot* slot = dialog_.Find(property);
-  if (slot != nullptr && IsTopLevel(*slot->info)) Write(dialog_, *slot, text);
+  WriteProperty(dialog_, property, text);
 }
 
-void TDialogModel::Write(const TControl& control, const TPropertySlot& published, std::string_view text) {
-  TPropertySlot& slot = const_cast<TPropertySlot&>(published);  // one of this model's own controls
-  slot.text = ConvertPropertyText(*slot.info, text);
-  if (observer_ != nullptr) observer_->PropertyWritten(control, slot);
+TPropertySlot* TDialogModel::Convert(const TControl& control, std::string_view property, std::string_view text) {
+  TPropertySlot* slot = const_cast<TControl&>(control).Find(property);  // one of this model's own controls
+  if (slot == nullptr || !IsTopLevel(*slot->info)) return nullptr;
+  slot->text = ConvertPropertyText(*slot->info, text);
+  return slot;
+}
+
+void TDialogModel::WriteProperty(const TControl& control, std::string_view property, std::string_view text) {
+  const TPropertySlot* slot = Convert(control, property, text);
+  if (slot != nullptr && observer_ != nullptr) observer_->PropertyWritten(control, *slot);
+}
+
+void TDialogModel::TakeUserValue(const TControl& control, std::string_view property, std::string_view text) {
+  Convert(control, property, text);
 }
 
 }  // namespace corvane::dialogs

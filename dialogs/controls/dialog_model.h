@@ -68,6 +68,11 @@ public:
   // Sets it from text; nothing happens when there is no such control or
   // property. Raises TPropertyError when the text does not fit the kind.
   void WriteProperty(std::string_view control, std::string_view property, std::string_view text);
+  // The same for one of this model's controls or the dialog window itself.
+  void WriteProperty(const TControl& control, std::string_view property, std::string_view text);
+  // A value the user gave a control's window, taken into the model without
+  // telling the observer, which already shows it.
+  void TakeUserValue(const TControl& control, std::string_view property, std::string_view text);
 
   // The same for the dialog window itself, which rules cannot address: the
   // pool and the fill step set its Hint and Caption.
@@ -77,7 +82,8 @@ public:
 
 private:
   const TPropertySlot* Published(std::string_view control, std::string_view property) const;
-  void Write(const TControl& control, const TPropertySlot& published, std::string_view text);
+  // The slot the text goes into, converted; nullptr when there is none.
+  TPropertySlot* Convert(const TControl& control, std::string_view property, std::string_view text);
   void AddControls(const forms::TFormObject& object, std::size_t parent);
 
   TControl dialog_;

@@ -2,6 +2,8 @@
 // follow LANGUAGE, run through the interpreter with files in memory.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "launcher/language_choice.h"
 #include "launcher/setup_translator.h"
 #include "tests/support/fake_file_system.h"
@@ -178,17 +180,20 @@ TEST(Translations, DialogTextsFallBackToTheDesignedText) {
   TLanguageRun run;
   PutLanguage(run.files, "German", {{"Label1", "welcome.dfm", "Willkommen"}, {"welcome.dfm", "welcome.dfm", "Start"}});
   const auto lookups = [&] {
-    return std::vector<std::string>{run.translator.TranslateDialogText("Welcome.dfm", "LABEL1", "Welcome"),
-                                    run.translator.TranslateDialogText("welcome.dfm", "welcome.dfm", "Start here"),
-                                    run.translator.TranslateDialogText("welcome.dfm", "Label2", "Designed"),
-                                    run.translator.TranslateDialogText("welcome.dfm", "Label2", std::nullopt)};
+    std::vector<std::string> texts;
+    for (const auto& [owner, control, designed] :
+         {std::tuple{"Welcome.dfm", "LABEL1", "Welcome"}, std::tuple{"welcome.dfm", "welcome.dfm", "Start here"},
+          std::tuple{"welcome.dfm", "Label2", "Designed"}, std::tuple{"welcome.dfm", "Label2", ""}}) {
+      texts.push_back(run.translator.TranslateDialogText(owner, control, designed).value_or("<none>"));
+    }
+    return texts;
   };
   std::vector<std::vector<std::string>> seen;
   run.runner.commands.Register("Look Up", [&](TRunContext&) { seen.push_back(lookups()); });
   run.Run({{"Look Up", {}}, Set("LANGUAGE", ""), {"Look Up", {}}});
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (std::vector<std::string>{"Willkommen", "Start", "Designed", ""}));
-  EXPECT_EQ(seen[1], (std::vector<std::string>{"Welcome", "Start here", "Designed", ""}));
+  EXPECT_EQ(seen[1], (std::vector<std::string>{"<none>", "<none>", "<none>", "<none>"}));
 }
 
 TEST(LanguageChoice, OffersTheLanguageFilesOnly) {

@@ -65,7 +65,8 @@ TBoxAnswer AnswerOf(int pressed) {
 TBoxAnswer TWindowsMessageBox::Show(TWindowHandle owner, const std::string& caption, const std::string& text,
                                     TBoxStyle style) {
   return AnswerOf(MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(),
-                              IconFlag(style.icon) | ButtonsFlag(style.buttons)));
+                              IconFlag(style.icon) | ButtonsFlag(style.buttons) |
+                                  (style.defaultButton == TBoxDefault::Second ? MB_DEFBUTTON2 : 0)));
 }
 
 }  // namespace corvane

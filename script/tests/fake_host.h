@@ -1,6 +1,7 @@
 // A host that records what the engine asks of Windows.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "script/script_host.h"
@@ -13,7 +14,10 @@ namespace corvane::test {
 class TFakeHost : public TMessageLoop {
 public:
   void HandlePendingMessages() override { ++pendingMessageRounds; }
-  void HandleOneMessage() override { ++messagesHandled; }
+  void HandleOneMessage() override {
+    ++messagesHandled;
+    if (onMessage) onMessage();
+  }
   void WaitForWorker(TWorkerHandle worker) override { workersWaitedFor.push_back(worker); }
   void RequestRestart() override { ++restarts; }
 
@@ -24,6 +28,7 @@ public:
   TFakeSystemFacts system;
   int pendingMessageRounds = 0;
   int messagesHandled = 0;
+  std::function<void()> onMessage;  // what the user does while the engine waits
   std::vector<TWorkerHandle> workersWaitedFor;
   int restarts = 0;
 };
