@@ -289,13 +289,12 @@ TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
              "plugins:\n"
              "  Sample Plug-in\n"
              "script:\n"
-             "  sample plug-in\n"          // 5
-             "  Sample Plugin\n"           // 6
-             "  Code Folding Region\n"     // 7
-             "  Nonsense [disabled]\n"     // 8
-             "  Does File/Folder Exist\n"  // 9
-             "    RESULT\n"
-             "  set variable\n"  // 11
+             "  sample plug-in\n"       // 5
+             "  Sample Plugin\n"        // 6
+             "  Code Folding Region\n"  // 7
+             "  Nonsense [disabled]\n"  // 8
+             "  Hide Dialog\n"          // 9
+             "  set variable\n"         // 11
              "    X\n");
   const TRun run = RunTool({"check", Path("skips.cvscript")});
   const std::string file = Path("skips.cvscript");
@@ -307,8 +306,7 @@ TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
                 file +
                 ":7: warning: \"Code Folding Region\" is neither a command of the engine nor a plug-in of this "
                 "script: the engine skips it\n" +
-                file + ":9: warning: \"Does File/Folder Exist\" is not run by this engine yet: it skips the command\n" +
-                file +
+                file + ":9: warning: \"Hide Dialog\" is not run by this engine yet: it skips the command\n" + file +
                 ":11: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
                 "the engine skips it; did you mean \"Set Variable\"?\n");
 }
@@ -403,10 +401,8 @@ TEST_F(ScriptTool, CompileWritesNothingForAScriptTheEngineWouldRefuse) {
 
   TRun run = RunTool({"compile", file, "-o", Path("open.container")});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.err,
-            file + ":3: warning: \"Does File/Folder Exist\" is not run by this engine yet: it skips the command\n" +
-                file + ":6: Insufficient END statements\n" + "corvane-script: " + Path("open.container") +
-                " not written: the engine would not run this script (--no-check writes it anyway)\n");
+  EXPECT_EQ(run.err, file + ":6: Insufficient END statements\n" + "corvane-script: " + Path("open.container") +
+                         " not written: the engine would not run this script (--no-check writes it anyway)\n");
   EXPECT_FALSE(fs::exists(folder_ / "open.container"));
 
   run = RunTool({"compile", file, "--no-check", "-o", Path("open.container")});
