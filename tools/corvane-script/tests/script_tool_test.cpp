@@ -294,7 +294,7 @@ TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
              "  Code Folding Region\n"  // 7
              "  Nonsense [disabled]\n"  // 8
              "  Hide Dialog\n"          // 9
-             "  set variable\n"         // 11
+             "  set variable\n"         // 10
              "    X\n");
   const TRun run = RunTool({"check", Path("skips.cvscript")});
   const std::string file = Path("skips.cvscript");
@@ -307,7 +307,7 @@ TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
                 ":7: warning: \"Code Folding Region\" is neither a command of the engine nor a plug-in of this "
                 "script: the engine skips it\n" +
                 file + ":9: warning: \"Hide Dialog\" is not run by this engine yet: it skips the command\n" + file +
-                ":11: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
+                ":10: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
                 "the engine skips it; did you mean \"Set Variable\"?\n");
 }
 
@@ -395,13 +395,16 @@ TEST_F(ScriptTool, CheckFindsTheLineOfAVerbatimCommandName) {
 
 TEST_F(ScriptTool, CompileWritesNothingForAScriptTheEngineWouldRefuse) {
   const std::string source =
-      "title: t\nscript:\n  Does File/Folder Exist\n    R\n    ||\n  If\n    R\n    0\n    1\n    FALSE\n";
+      "title: t\nscript:\n  Nonsense\n  Does File/Folder Exist\n    R\n    ||\n  If\n    R\n    0\n    1\n    FALSE\n";
   WriteBytes(Path("open.cvscript"), source);
   const std::string file = Path("open.cvscript");
 
   TRun run = RunTool({"compile", file, "-o", Path("open.container")});
   EXPECT_EQ(run.code, kExitBadInput);
-  EXPECT_EQ(run.err, file + ":6: Insufficient END statements\n" + "corvane-script: " + Path("open.container") +
+  EXPECT_EQ(run.err, file +
+                         ":3: warning: \"Nonsense\" is neither a command of the engine nor a plug-in of this script: "
+                         "the engine skips it\n" +
+                         file + ":7: Insufficient END statements\n" + "corvane-script: " + Path("open.container") +
                          " not written: the engine would not run this script (--no-check writes it anyway)\n");
   EXPECT_FALSE(fs::exists(folder_ / "open.container"));
 
