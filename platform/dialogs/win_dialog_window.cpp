@@ -953,6 +953,7 @@ std::vector<dialogs::TTreeNodeContent> TWinDialogWindow::TreeNodes(const TContro
   const std::vector<HTREEITEM> items = ItemsInTreeOrder(window);
   std::vector<dialogs::TTreeNodeContent> nodes;
   nodes.reserve(items.size());
+  std::map<HTREEITEM, std::size_t> indexes;  // parents come before their children
   std::string text(1024, '\0');
   for (HTREEITEM item : items) {
     TVITEMA read{};
@@ -961,11 +962,9 @@ std::vector<dialogs::TTreeNodeContent> TWinDialogWindow::TreeNodes(const TContro
     read.pszText = text.data();
     read.cchTextMax = static_cast<int>(text.size());
     SendMessageA(window, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
-    const HTREEITEM parent = TreeView_GetParent(window, item);
-    const auto parentAt = std::find(items.begin(), items.end(), parent);
-    nodes.push_back({text.c_str(),
-                     parentAt == items.end() ? dialogs::TTreeNodeContent::kNoParent
-                                             : static_cast<std::size_t>(parentAt - items.begin()),
+    const auto parent = indexes.find(TreeView_GetParent(window, item));
+    indexes.emplace(item, nodes.size());
+    nodes.push_back({text.c_str(), parent == indexes.end() ? dialogs::TTreeNodeContent::kNoParent : parent->second,
                      read.iImage, static_cast<std::size_t>(read.lParam)});
   }
   return nodes;
