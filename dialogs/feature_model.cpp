@@ -55,6 +55,20 @@ bool TFeatureModel::SetSelected(std::string_view name, bool selected) {
   return true;
 }
 
+bool TFeatureModel::SetSelectedAt(std::size_t index, bool selected) {
+  if (index >= components_.size()) return false;
+  components_[index].state = StateText(selected);
+  return true;
+}
+
+void TFeatureModel::SetSelectedByPrefix(std::string_view prefix, bool selected) {
+  for (TComponent& component : components_) {
+    if (component.name.size() >= prefix.size() &&
+        EqualIgnoringCase(std::string_view(component.name).substr(0, prefix.size()), prefix))
+      component.state = StateText(selected);
+  }
+}
+
 bool TFeatureModel::SetSize(std::string_view name, std::int64_t size) {
   if (!Find(name)) return false;
   if (TSizeEntry* entry = FindSize(name)) {

@@ -38,6 +38,10 @@ public:
   // The setters return false, and change nothing, for an unknown name.
   bool SetSelected(std::string_view name, bool selected);
   bool SetSize(std::string_view name, std::int64_t size);
+  // By position in the table; false for an index beyond it.
+  bool SetSelectedAt(std::size_t index, bool selected);
+  // Every component whose name begins with the prefix, without regard to case.
+  void SetSelectedByPrefix(std::string_view prefix, bool selected);
   bool IsSelected(std::string_view name) const;    // false when unknown
   std::int64_t Size(std::string_view name) const;  // 0 when unknown or unsized
   std::string Description(std::string_view name) const;

@@ -78,6 +78,9 @@ struct TMemoryDc {
 struct TWindow {
   bool operator()(HWND window) const { return DestroyWindow(window) != 0; }
 };
+struct TMenu {
+  bool operator()(HMENU menu) const { return DestroyMenu(menu) != 0; }
+};
 struct TWindowStation {
   bool operator()(HWINSTA station) const { return CloseWindowStation(station) != 0; }
 };
@@ -104,6 +107,7 @@ using TGdiHandle = TOwnedHandle<HGDIOBJ, handle_close::TGdiObject>;
 using TIconHandle = TOwnedHandle<HICON, handle_close::TIcon>;
 using TMemoryDcHandle = TOwnedHandle<HDC, handle_close::TMemoryDc>;
 using TWindowHandleOwner = TOwnedHandle<HWND, handle_close::TWindow>;
+using TMenuHandle = TOwnedHandle<HMENU, handle_close::TMenu>;
 using TSidHandle = TOwnedHandle<PSID, handle_close::TSid>;
 // Service manager and service handles.
 using TServiceHandle = TOwnedHandle<SC_HANDLE, handle_close::TService>;

@@ -8,6 +8,7 @@
 
 #include "core/message_box.h"
 #include "dialogs/controls/dialog_model.h"
+#include "dialogs/pool/feature_controls.h"
 
 namespace corvane::dialogs {
 
@@ -20,6 +21,11 @@ public:
   virtual void Clicked(const TControl& control) = 0;
   // The user changed the control's value; the model already holds it.
   virtual void Changed(const TControl& control) = 0;
+  // A check list item's box was ticked or unticked.
+  virtual void Ticked(const TControl&) {}
+  // The mouse button went up over the picture of the tree's selected node
+  // (its index in tree order); `at` is where, on the screen.
+  virtual void PictureReleased(const TControl&, std::size_t, TScreenPoint) {}
 };
 
 // One dialog instance's window, hidden from its creation on.

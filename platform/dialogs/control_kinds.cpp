@@ -198,18 +198,48 @@ void UpdateEdit(TLiveControl& c, std::string_view p) {
   }
 }
 
-void UpdateMemo(TLiveControl& c, std::string_view p) {
-  // A memo's Text and Lines are the same content seen two ways.
-  if (p.empty())
-    ShowText(c.window, c.Text(c.Text("Lines").empty() ? "Text" : "Lines"));
-  else if (Touches(p, "Text") || Touches(p, "Lines"))
-    ShowText(c.window, c.Text(p));
+// A memo's Text and Lines are the same content seen two ways.
+std::string_view MemoContent(const TLiveControl& c, std::string_view p) {
+  if (p.empty()) return c.Text(c.Text("Lines").empty() ? "Text" : "Lines");
+  return c.Text(p);
+}
+
+void UpdateMemoOptions(TLiveControl& c, std::string_view p) {
   if (Touches(p, "MaxLength")) SendMessageA(c.window, EM_LIMITTEXT, static_cast<WPARAM>(c.Integer("MaxLength")), 0);
   if (Touches(p, "ReadOnly")) SendMessageA(c.window, EM_SETREADONLY, c.Boolean("ReadOnly"), 0);
 }
 
+bool TouchesContent(std::string_view p) { return Touches(p, "Text") || Touches(p, "Lines"); }
+
+void UpdateMemo(TLiveControl& c, std::string_view p) {
+  if (TouchesContent(p)) ShowText(c.window, MemoContent(c, p));
+  UpdateMemoOptions(c, p);
+}
+
+DWORD CALLBACK ReadRichText(DWORD_PTR cookie, LPBYTE buffer, LONG most, LONG* given) {
+  auto& rest = *reinterpret_cast<std::string_view*>(cookie);
+  const std::size_t count = std::min(rest.size(), static_cast<std::size_t>(std::max<LONG>(most, 0)));
+  std::copy_n(rest.data(), count, buffer);
+  rest.remove_prefix(count);
+  *given = static_cast<LONG>(count);
+  return 0;
+}
+
+// Rich text goes through the rich edit's own reader; its plain text is what
+// the window then holds, so it is never compared with the source.
+bool ShowRichText(HWND window, std::string_view text) {
+  if (!text.starts_with("{\\rtf")) return false;
+  std::string_view rest = text;
+  EDITSTREAM stream{};
+  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&rest);
+  stream.pfnCallback = ReadRichText;
+  SendMessageA(window, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  return true;
+}
+
 void UpdateRichEdit(TLiveControl& c, std::string_view p) {
-  UpdateMemo(c, p);
+  if (TouchesContent(p) && !ShowRichText(c.window, MemoContent(c, p))) ShowText(c.window, MemoContent(c, p));
+  UpdateMemoOptions(c, p);
   if (Touches(p, "Color"))
     SendMessageA(c.window, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(c.dialog->BackgroundOf(*c.control)));
   if (Touches(p, "Font.Color") || p.empty()) {

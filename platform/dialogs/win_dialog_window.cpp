@@ -200,6 +200,9 @@ LRESULT PaintedMessage(TLiveControl* live, HWND window, UINT message, WPARAM wPa
 }
 
 constexpr const char* kListProcedure = "CorvaneListProc";
+constexpr const char* kLiveControl = "CorvaneLiveControl";
+// What a check list tells its parent when an item's box was toggled.
+constexpr WORD kTicked = 0x7F01;
 
 // A check list box toggles an item's box when it is clicked or its item
 // gets the space bar.
@@ -212,6 +215,8 @@ LRESULT CALLBACK CheckListProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     RECT item{};
     SendMessageA(window, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     InvalidateRect(window, &item, FALSE);
+    SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), kTicked),
+                 reinterpret_cast<LPARAM>(window));
   };
   if (message == WM_LBUTTONDOWN) {
     const LRESULT hit = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
@@ -224,6 +229,45 @@ LRESULT CALLBACK CheckListProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     RemovePropA(window, kListProcedure);
   }
   return CallWindowProcA(original, window, message, wParam, lParam);
+}
+
+// A tree view takes a click in a loop of its own, which swallows the
+// button's release: once the click is over, the dialog looks where it was.
+LRESULT CALLBACK TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto original = reinterpret_cast<WNDPROC>(GetPropA(window, kListProcedure));
+  if (message == WM_NCDESTROY) {
+    RemovePropA(window, kListProcedure);
+    RemovePropA(window, kLiveControl);
+  }
+  const LRESULT result = CallWindowProcA(original, window, message, wParam, lParam);
+  if (message == WM_LBUTTONDOWN) {
+    auto* live = static_cast<TLiveControl*>(GetPropA(window, kLiveControl));
+    try {
+      live->dialog->TreeClicked(*live);
+    } catch (...) {
+      live->dialog->KeepError(std::current_exception());
+    }
+  }
+  return result;
+}
+
+void Subclass(HWND window, WNDPROC procedure) {
+  SetPropA(window, kListProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(window, GWLP_WNDPROC)));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+}
+
+// A tree's items in tree order: each followed by its descendants.
+void CollectItems(HWND tree, HTREEITEM first, std::vector<HTREEITEM>& items) {
+  for (HTREEITEM item = first; item != nullptr; item = TreeView_GetNextSibling(tree, item)) {
+    items.push_back(item);
+    CollectItems(tree, TreeView_GetChild(tree, item), items);
+  }
+}
+
+std::vector<HTREEITEM> ItemsInTreeOrder(HWND tree) {
+  std::vector<HTREEITEM> items;
+  CollectItems(tree, TreeView_GetRoot(tree), items);
+  return items;
 }
 
 void DrawCheckItem(const DRAWITEMSTRUCT& item, COLORREF text, COLORREF back) {
@@ -253,7 +297,8 @@ void DrawCheckItem(const DRAWITEMSTRUCT& item, COLORREF text, COLORREF back) {
 
 }  // namespace
 
-TWinDialogWindows::TWinDialogWindows() : dpi_(ScreenDpi()), measuring_(CreateCompatibleDC(nullptr)) {
+TWinDialogWindows::TWinDialogWindows(const TMessageTable& messages)
+    : dpi_(ScreenDpi()), imageLists_(messages, dpi_, commonControls_), measuring_(CreateCompatibleDC(nullptr)) {
   using TInitCommonControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   if (auto init = commonControls_.Bind<TInitCommonControls>("InitCommonControlsEx")) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -457,9 +502,10 @@ void TWinDialogWindow::CreateControl(std::size_t index, RECT place) {
                                  painted ? live.get() : nullptr);
   if (live->window == nullptr)
     throw dialogs::TDialogError("Cannot create the window of " + control.Name() + ": " + live->kind->windowClass);
-  if (live->kind->className == "TCheckListBox") {
-    SetPropA(live->window, kListProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(live->window, GWLP_WNDPROC)));
-    SetWindowLongPtrA(live->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckListProc));
+  if (live->kind->className == "TCheckListBox") Subclass(live->window, CheckListProc);
+  if (live->kind->className == "TTreeView") {
+    SetPropA(live->window, kLiveControl, live.get());
+    Subclass(live->window, TreeProc);
   }
   live_[index] = std::move(live);
 }
@@ -778,6 +824,7 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
       changed();
       break;
     case TEventKind::ListIndex:
+      if (code == kTicked && events_ != nullptr) events_->Ticked(*live.control);
       if (code != LBN_SELCHANGE) break;
       Sync(live, "ItemIndex", std::to_string(SendMessageA(live.window, LB_GETCURSEL, 0, 0)));
       changed();
@@ -869,6 +916,120 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+HWND TWinDialogWindow::WindowOf(const TControl& control) const {
+  const TLiveControl* live = LiveOf(control);
+  if (live == nullptr) throw dialogs::TDialogError("No window for " + control.Name());
+  return live->window;
+}
+
+void TWinDialogWindow::ShowTreeNodes(const TControl& tree, std::span<const dialogs::TTreeNodeContent> nodes) {
+  HWND window = WindowOf(tree);
+  SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+  TreeView_SetImageList(window, toolkit_.ImageLists().ImageList(), TVSIL_NORMAL);
+  TreeView_DeleteAllItems(window);
+  std::vector<HTREEITEM> items;
+  items.reserve(nodes.size());
+  for (const dialogs::TTreeNodeContent& node : nodes) {
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = node.parent == dialogs::TTreeNodeContent::kNoParent ? TVI_ROOT : items.at(node.parent);
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+    insert.item.pszText = const_cast<char*>(node.text.c_str());
+    insert.item.iImage = insert.item.iSelectedImage = node.picture;
+    insert.item.lParam = static_cast<LPARAM>(node.data);
+    insert.item.state = insert.item.stateMask = TVIS_EXPANDED;  // every node expanded
+    items.push_back(
+        reinterpret_cast<HTREEITEM>(SendMessageA(window, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert))));
+  }
+  if (!items.empty()) TreeView_SelectItem(window, items.front());
+  SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+std::vector<dialogs::TTreeNodeContent> TWinDialogWindow::TreeNodes(const TControl& tree) const {
+  HWND window = WindowOf(tree);
+  const std::vector<HTREEITEM> items = ItemsInTreeOrder(window);
+  std::vector<dialogs::TTreeNodeContent> nodes;
+  nodes.reserve(items.size());
+  std::map<HTREEITEM, std::size_t> indexes;  // parents come before their children
+  std::string text(1024, '\0');
+  for (HTREEITEM item : items) {
+    TVITEMA read{};
+    read.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM;
+    read.hItem = item;
+    read.pszText = text.data();
+    read.cchTextMax = static_cast<int>(text.size());
+    SendMessageA(window, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
+    const auto parent = indexes.find(TreeView_GetParent(window, item));
+    indexes.emplace(item, nodes.size());
+    nodes.push_back({text.c_str(), parent == indexes.end() ? dialogs::TTreeNodeContent::kNoParent : parent->second,
+                     read.iImage, static_cast<std::size_t>(read.lParam)});
+  }
+  return nodes;
+}
+
+void TWinDialogWindow::ShowTreePictures(const TControl& tree, std::span<const int> pictures) {
+  HWND window = WindowOf(tree);
+  const std::vector<HTREEITEM> items = ItemsInTreeOrder(window);
+  for (std::size_t i = 0; i < items.size() && i < pictures.size(); ++i) {
+    TVITEMA item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.hItem = items[i];
+    item.iImage = item.iSelectedImage = pictures[i];
+    SendMessageA(window, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+std::optional<std::size_t> TWinDialogWindow::SelectedTreeNode(const TControl& tree) const {
+  HWND window = WindowOf(tree);
+  const HTREEITEM selected = TreeView_GetSelection(window);
+  const std::vector<HTREEITEM> items = ItemsInTreeOrder(window);
+  const auto found = std::find(items.begin(), items.end(), selected);
+  if (selected == nullptr || found == items.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - items.begin());
+}
+
+std::optional<dialogs::TFeatureMenuItem> TWinDialogWindow::ChooseFeatureState(dialogs::TScreenPoint at) {
+  // The menu closes when the user clicks elsewhere only while its owner is in front.
+  SetForegroundWindow(window_.Get());
+  const UINT command = static_cast<UINT>(TrackPopupMenu(
+      toolkit_.ImageLists().Popup(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x,
+      at.y, 0, window_.Get(), nullptr));
+  PostMessageA(window_.Get(), WM_NULL, 0, 0);
+  return TImageListPool::ItemOfCommand(command);
+}
+
+void TWinDialogWindow::ShowTicks(const TControl& list, const std::vector<bool>& ticks) {
+  HWND window = WindowOf(list);
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    SendMessageA(window, LB_SETITEMDATA, i, ticks[i] ? 1 : 0);
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+std::vector<bool> TWinDialogWindow::Ticks(const TControl& list) const {
+  HWND window = WindowOf(list);
+  std::vector<bool> ticks;
+  const LRESULT count = SendMessageA(window, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i)
+    ticks.push_back(SendMessageA(window, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) != 0);
+  return ticks;
+}
+
+void TWinDialogWindow::TreeClicked(const TLiveControl& tree) {
+  const DWORD where = GetMessagePos();
+  const POINT screen{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+  TVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(tree.window, &hit.pt);
+  TreeView_HitTest(tree.window, &hit);
+  const HTREEITEM selected = TreeView_GetSelection(tree.window);
+  if (hit.hItem == nullptr || hit.hItem != selected || (hit.flags & TVHT_ONITEMICON) == 0 || events_ == nullptr) return;
+  const std::vector<HTREEITEM> items = ItemsInTreeOrder(tree.window);
+  const auto node = static_cast<std::size_t>(std::find(items.begin(), items.end(), selected) - items.begin());
+  events_->PictureReleased(*tree.control, node, {screen.x, screen.y});
 }
 
 }  // namespace corvane

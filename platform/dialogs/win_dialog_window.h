@@ -8,10 +8,15 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/message_table.h"
 #include "dialogs/pool/dialog_window.h"
+#include "dialogs/pool/feature_controls.h"
+#include "platform/dialogs/image_list_pool.h"
 #include "platform/dialogs/live_control.h"
 #include "platform/system_library.h"
 #include "platform/win_handles.h"
@@ -19,10 +24,11 @@
 namespace corvane {
 
 // What every dialog window of a process shares: the window classes, the
-// common controls and the rich edit library.
+// common controls, the rich edit library and the image list pool.
 class TWinDialogWindows final : public dialogs::TDialogWindowFactory {
 public:
-  TWinDialogWindows();
+  // messages: the captions of the feature state menu.
+  explicit TWinDialogWindows(const TMessageTable& messages);
   std::unique_ptr<dialogs::TDialogWindow> Create(dialogs::TDialogModel& model) override;
   void HandlePendingMessages() override;
 
@@ -37,16 +43,19 @@ public:
   HANDLE GlyphImages(HBITMAP glyph, int cells);
   void FreeImages(HANDLE images);
 
+  const TImageListPool& ImageLists() const { return imageLists_; }
+
 private:
   TSystemLibrary commonControls_{"comctl32.dll", TSystemLibrary::TLookup::Manifest};
   TSystemLibrary richEdit_{"riched20.dll"};
   int dpi_;
+  TImageListPool imageLists_;
   TMemoryDcHandle measuring_;
   std::map<std::string, TGdiHandle> fonts_;
   std::map<COLORREF, TGdiHandle> brushes_;
 };
 
-class TWinDialogWindow final : public dialogs::TDialogWindow {
+class TWinDialogWindow final : public dialogs::TDialogWindow, public dialogs::TFeatureControls {
 public:
   TWinDialogWindow(dialogs::TDialogModel& model, TWinDialogWindows& toolkit);
   ~TWinDialogWindow() override;
@@ -58,6 +67,15 @@ public:
   void RaiseKeptError() override;
   void KeepError(std::exception_ptr error) { keptError_ = error; }
   void PropertyWritten(const dialogs::TControl& control, const dialogs::TPropertySlot& property) override;
+
+  // The feature tree's and check list's contents.
+  void ShowTreeNodes(const dialogs::TControl& tree, std::span<const dialogs::TTreeNodeContent> nodes) override;
+  std::vector<dialogs::TTreeNodeContent> TreeNodes(const dialogs::TControl& tree) const override;
+  void ShowTreePictures(const dialogs::TControl& tree, std::span<const int> pictures) override;
+  std::optional<std::size_t> SelectedTreeNode(const dialogs::TControl& tree) const override;
+  std::optional<dialogs::TFeatureMenuItem> ChooseFeatureState(dialogs::TScreenPoint at) override;
+  void ShowTicks(const dialogs::TControl& list, const std::vector<bool>& ticks) override;
+  std::vector<bool> Ticks(const dialogs::TControl& list) const override;
 
   // For the kinds.
   int Scale(int authored) const { return MulDiv(authored, toolkit_.Dpi(), designDpi_); }
@@ -79,6 +97,8 @@ public:
   LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // A button, or a painted control, was clicked.
   void Clicked(const TLiveControl& live);
+  // A tree took a click: the mouse went up where the system last saw it.
+  void TreeClicked(const TLiveControl& tree);
 
 private:
   void CreateFrame();
@@ -96,6 +116,7 @@ private:
   void Notify(TLiveControl& live, int code, LPARAM detail);
   LRESULT ColourControl(HWND child, HDC dc);
   const TLiveControl* ButtonWith(std::string_view property) const;
+  HWND WindowOf(const dialogs::TControl& control) const;
 
   dialogs::TDialogModel& model_;
   TWinDialogWindows& toolkit_;

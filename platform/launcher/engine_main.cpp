@@ -19,7 +19,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   corvane::TMessageTable messages;
   corvane::TWinStartupHost host(corvane::ExtractSetupResource);
   corvane::TWindowsSystem system;
-  corvane::TWinDialogWindows dialogWindows;
+  corvane::TWinDialogWindows dialogWindows(messages);
   corvane::dialogs::TDialogPool pool(system.files, dialogWindows);
   corvane::TPoolPreloader dialogs(pool);
   corvane::TStartupSequence sequence(

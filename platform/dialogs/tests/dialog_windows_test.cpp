@@ -70,7 +70,8 @@ protected:
   }
 
   TWindowsFileSystem files;
-  TWinDialogWindows windows;
+  const TMessageTable messages;
+  TWinDialogWindows windows{messages};
   dialogs::TDialogPool pool{files, windows};
   dialogs::TPoolTemplate* dialog = nullptr;
   TWinDialogWindow* window = nullptr;

@@ -16,7 +16,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (__argc < 3) return 2;
   try {
     corvane::TWindowsFileSystem files;
-    corvane::TWinDialogWindows windows;
+    const corvane::TMessageTable messages;
+    corvane::TWinDialogWindows windows(messages);
     corvane::dialogs::TDialogPool pool(files, windows);
     const std::string file = __argv[1];
     pool.Create(std::string(corvane::FolderPart(file)));
