@@ -11,13 +11,15 @@ find_program(MSIBUILD msibuild REQUIRED)
 find_program(SEVENZ 7zz REQUIRED)
 
 # corvane_msi_fixture(NAME SOURCE file.wxs [DEFINES VAR=VALUE...] [SQL statement...]
-#                     [PACKAGE_CODE {GUID} SUBJECT text AUTHOR text])
+#                     [PACKAGE_CODE {GUID} SUBJECT text AUTHOR text] [DEPENDS file-or-target...])
 # Builds ${CORVANE_FIXTURE_DIR}/NAME.msi; each SQL statement is then run on it
 # with msibuild (wixl cannot express everything, component conditions say).
+# DEPENDS: what the package holds beyond its source, a built program say
+# (wixl takes a Source path relative to the source's folder only).
 # wixl makes up a package code of its own: PACKAGE_CODE sets it afterwards,
 # with the summary's subject and author (msibuild writes them together).
 function(corvane_msi_fixture name)
-  cmake_parse_arguments(F "" "SOURCE;PACKAGE_CODE;SUBJECT;AUTHOR" "DEFINES;SQL" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;PACKAGE_CODE;SUBJECT;AUTHOR" "DEFINES;SQL;DEPENDS" ${ARGN})
   set(out ${CORVANE_FIXTURE_DIR}/${name}.msi)
   set(defines)
   foreach(d ${F_DEFINES})
@@ -34,7 +36,7 @@ function(corvane_msi_fixture name)
     COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
     COMMAND ${WIXL} ${defines} -o ${out} ${F_SOURCE}
     ${edits}
-    DEPENDS ${F_SOURCE}
+    DEPENDS ${F_SOURCE} ${F_DEPENDS}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     COMMENT "Package fixture ${name}.msi" VERBATIM)
   add_custom_target(fixture_${name} DEPENDS ${out})
