@@ -465,7 +465,7 @@ const TControlKind kKinds[] = {
     {"TPTShellTree", WC_TREEVIEWA, ShellTreeStyle, kEdge, UpdateShellTree, nullptr, E::TreeSelect, true},
     {"TPTShellList", WC_LISTVIEWA, ShellListStyle, kEdge, UpdateShellList, nullptr, E::None, true},
     {"TPTShellCombo", WC_COMBOBOXA, ListComboStyle, 0, UpdateShellCombo, nullptr, E::ComboText, true},
-    {"TFlashFrame", kContainerClass, ContainerStyle, WS_EX_CONTROLPARENT, UpdatePainted, PaintFrame},
+    {"TFlashFrame", kContainerClass, ContainerStyle, WS_EX_CONTROLPARENT, UpdatePaintedCaption, PaintPanel},
     {"TRzFormShape", kPaintedClass, NoStyle, 0, UpdatePicture, PaintFormShape},
     {"TRzBmpButton", WC_BUTTONA, ButtonStyle, 0, UpdateGlyphButton, nullptr, E::Click, true},
 };

@@ -58,7 +58,6 @@ void PaintGauge(const TLiveControl&, HDC, RECT);
 void PaintPanel(const TLiveControl&, HDC, RECT);
 void PaintGroupBox(const TLiveControl&, HDC, RECT);
 void PaintPage(const TLiveControl&, HDC, RECT);
-void PaintFrame(const TLiveControl&, HDC, RECT);
 
 // The file and shell kinds' contents.
 void FillFileList(TLiveControl&);

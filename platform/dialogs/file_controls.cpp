@@ -12,17 +12,11 @@
 #include "core/text_rules.h"
 #include "platform/dialogs/control_kinds.h"
 #include "platform/dialogs/win_dialog_window.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/win_handles.h"
 
 namespace corvane {
 namespace {
-
-std::string CurrentFolder() {
-  const DWORD size = GetCurrentDirectoryA(0, nullptr);
-  std::string folder(size, '\0');
-  folder.resize(GetCurrentDirectoryA(size, folder.data()));
-  return folder;
-}
 
 // The folder a control shows: its property, else the current folder.
 std::string FolderOf(const TLiveControl& c, std::string_view property) {

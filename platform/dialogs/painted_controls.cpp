@@ -254,7 +254,4 @@ void PaintGroupBox(const TLiveControl& c, HDC dc, RECT rect) {
 // The page area of an HTML viewer until a page is loaded into it.
 void PaintPage(const TLiveControl&, HDC dc, RECT rect) { Fill(dc, rect, GetSysColor(COLOR_WINDOW)); }
 
-// A movie frame without a movie: its background.
-void PaintFrame(const TLiveControl& c, HDC dc, RECT rect) { Fill(dc, rect, c.dialog->BackgroundOf(*c.control)); }
-
 }  // namespace corvane

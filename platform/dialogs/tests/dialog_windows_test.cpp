@@ -1,6 +1,7 @@
 // A dialog compiled by corvane-dialog that holds every registered class,
 // loaded through the pool: its windows read back, written to, clicked and
 // keyed as a user would.
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_dialog_window.h"
 
 #include <windows.h>
@@ -72,7 +73,8 @@ protected:
   TWindowsFileSystem files;
   const TMessageTable messages;
   TWinDialogWindows windows{messages};
-  dialogs::TDialogPool pool{files, windows};
+  TWinCurrentFolder currentFolder;
+  dialogs::TDialogPool pool{files, windows, currentFolder};
   dialogs::TPoolTemplate* dialog = nullptr;
   TWinDialogWindow* window = nullptr;
   TEventLog log;
