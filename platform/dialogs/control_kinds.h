@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/dialogs/live_control.h"
@@ -45,6 +47,10 @@ struct TControlKind {
 inline bool PaintedByUs(const TControlKind& kind) { return kind.paint != nullptr; }
 inline bool IsGraphic(const TControlKind& kind) { return std::string_view(kind.windowClass) == kPaintedClass; }
 
+// What a drop-down combo's window holds below its edit: its dropped list,
+// in authored units; nothing for a simple combo, whose list is always shown.
+int DroppedListHeight(std::string_view style, int itemHeight, int dropDownCount);
+
 // nullptr for a class that is not registered.
 const TControlKind* FindControlKind(std::string_view className);
 
@@ -68,5 +74,16 @@ void FillShellTree(TLiveControl&);
 void ExpandShellFolder(TLiveControl&, HANDLE item);
 void FillShellList(TLiveControl&);
 void FillShellCombo(TLiveControl&);
+
+// What the user chose in a file or shell control: the property it changes,
+// its new text, and whether the control then shows the new folder.
+struct TFolderChoice {
+  std::string_view property;
+  std::string text;
+  bool refill = false;
+};
+// code and detail: the control's notification. None for other controls and
+// notifications, and for changes the engine made itself.
+std::optional<TFolderChoice> FolderChoice(const TLiveControl&, int code, LPARAM detail);
 
 }  // namespace corvane

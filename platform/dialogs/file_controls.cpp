@@ -239,4 +239,62 @@ void FillShellCombo(TLiveControl& c) {
   SendMessageA(c.window, CB_SETCURSEL, static_cast<WPARAM>(current - c.paths.begin()), 0);
 }
 
+namespace {
+
+// As the system writes a folder: without a trailing backslash, but a drive's root with one.
+std::string FolderText(const std::string& folder) {
+  const std::string_view bare = WithoutTrailingBackslash(folder);
+  return bare.size() == 2 && bare[1] == ':' ? folder : std::string(bare);
+}
+
+std::optional<std::size_t> ChosenIndex(LRESULT index, std::size_t count) {
+  if (index < 0 || static_cast<std::size_t>(index) >= count) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+std::string ListItem(HWND list, LRESULT index) {
+  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR) return "";
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+}  // namespace
+
+std::optional<TFolderChoice> FolderChoice(const TLiveControl& c, int code, LPARAM detail) {
+  const std::string_view kind = c.kind->className;
+  if (kind == "TDirectoryListBox" && code == LBN_SELCHANGE) {
+    const auto index = ChosenIndex(SendMessageA(c.window, LB_GETCURSEL, 0, 0), c.paths.size());
+    if (index) return TFolderChoice{"Directory", FolderText(c.paths[*index]), true};
+  }
+  if (kind == "TFileListBox" && code == LBN_SELCHANGE) {
+    const LRESULT index = SendMessageA(c.window, LB_GETCURSEL, 0, 0);
+    if (index >= 0) return TFolderChoice{"FileName", FolderOf(c, "Directory") + ListItem(c.window, index)};
+  }
+  if (kind == "TPTShellCombo" && code == CBN_SELCHANGE) {
+    const auto index = ChosenIndex(SendMessageA(c.window, CB_GETCURSEL, 0, 0), c.paths.size());
+    if (index) return TFolderChoice{"Path", FolderText(c.paths[*index]), true};
+  }
+  if (kind == "TPTShellTree" && code == static_cast<int>(TVN_SELCHANGEDA)) {
+    const auto& change = *reinterpret_cast<const NMTREEVIEWA*>(detail);
+    const auto index = ChosenIndex(change.itemNew.lParam, c.paths.size());
+    if (change.action != TVC_UNKNOWN && index) return TFolderChoice{"Path", FolderText(c.paths[*index])};
+  }
+  if (kind == "TPTShellList" && code == static_cast<int>(LVN_ITEMCHANGED)) {
+    const auto& change = *reinterpret_cast<const NMLISTVIEW*>(detail);
+    const bool selected = (change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0;
+    const auto index = ChosenIndex(change.iItem, c.paths.size());
+    if (selected && index) return TFolderChoice{"Path", c.paths[*index]};
+  }
+  if (kind == "TPTShellList" && code == static_cast<int>(LVN_ITEMACTIVATE)) {
+    const auto index = ChosenIndex(reinterpret_cast<const NMITEMACTIVATE*>(detail)->iItem, c.paths.size());
+    const DWORD attributes = index ? GetFileAttributesA(c.paths[*index].c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return TFolderChoice{"Path", c.paths[*index], true};  // opened: the list shows it
+  }
+  return std::nullopt;
+}
+
 }  // namespace corvane

@@ -556,9 +556,9 @@ std::vector<RECT> TWinDialogWindow::Placements() const {
       r.bottom = r.top + text.cy;
     }
     // A drop-down combo's window holds its list too.
-    if (kind.windowClass == std::string_view(WC_COMBOBOXA) && !EqualIgnoringCase(Property(c, "Style"), "csSimple"))
-      r.bottom +=
-          Scale(std::max(IntegerProperty(c, "ItemHeight"), 13)) * std::max(IntegerProperty(c, "DropDownCount"), 8);
+    if (kind.windowClass == std::string_view(WC_COMBOBOXA))
+      r.bottom += Scale(DroppedListHeight(Property(c, "Style"), IntegerProperty(c, "ItemHeight"),
+                                          IntegerProperty(c, "DropDownCount")));
   }
   return rects;
 }
@@ -797,6 +797,12 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
   const auto changed = [&] {
     if (events_ != nullptr) events_->Changed(*live.control);
   };
+  if (const std::optional<TFolderChoice> choice = FolderChoice(live, code, detail)) {
+    Sync(live, choice->property, choice->text);
+    if (choice->refill) live.kind->update(live, choice->property);
+    changed();
+    return;
+  }
   switch (live.kind->events) {
     case TEventKind::Click:
       if (code == BN_CLICKED || code == STN_CLICKED) Clicked(live);
