@@ -213,6 +213,12 @@ void UpdatePicture(TLiveControl& c, std::string_view p) {
   InvalidateRect(c.window, nullptr, FALSE);
 }
 
+void UpdateFormShape(TLiveControl& c, std::string_view p) {
+  UpdatePicture(c, p);
+  for (std::string_view shaping : {"Picture", "Visible", "Stretch", "Proportional", "Center"})
+    if (Touches(p, shaping)) return ShapeDialog(c);
+}
+
 void UpdateEdit(TLiveControl& c, std::string_view p) {
   if (Touches(p, "Text")) ShowText(c.window, c.Text("Text"));
   if (Touches(p, "MaxLength")) SendMessageA(c.window, EM_LIMITTEXT, static_cast<WPARAM>(c.Integer("MaxLength")), 0);
@@ -499,7 +505,7 @@ const TControlKind kKinds[] = {
     {"TPTShellList", WC_LISTVIEWA, ShellListStyle, kEdge, UpdateShellList, nullptr, E::None, true},
     {"TPTShellCombo", WC_COMBOBOXA, ListComboStyle, 0, UpdateShellCombo, nullptr, E::ComboText, true},
     {"TFlashFrame", kContainerClass, ContainerStyle, WS_EX_CONTROLPARENT, UpdatePaintedCaption, PaintPanel},
-    {"TRzFormShape", kPaintedClass, NoStyle, 0, UpdatePicture, PaintFormShape},
+    {"TRzFormShape", kPaintedClass, NoStyle, 0, UpdateFormShape, PaintFormShape},
     {"TRzBmpButton", WC_BUTTONA, ButtonStyle, 0, UpdateGlyphButton, nullptr, E::Click, true},
 };
 

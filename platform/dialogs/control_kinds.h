@@ -55,6 +55,9 @@ int DroppedListHeight(std::string_view style, int itemHeight, int dropDownCount)
 const TControlKind* FindControlKind(std::string_view className);
 
 // The painted kinds' pictures.
+// Where a picture of that size goes in the rectangle, by Stretch,
+// Proportional and Center.
+RECT PicturePlace(const TLiveControl&, RECT area, int width, int height);
 void PaintLabel(const TLiveControl&, HDC, RECT);
 void PaintPicture(const TLiveControl&, HDC, RECT);
 void PaintFormShape(const TLiveControl&, HDC, RECT);
@@ -64,6 +67,11 @@ void PaintGauge(const TLiveControl&, HDC, RECT);
 void PaintPanel(const TLiveControl&, HDC, RECT);
 void PaintGroupBox(const TLiveControl&, HDC, RECT);
 void PaintPage(const TLiveControl&, HDC, RECT);
+
+// A form shape's picture cuts its dialog's window to the picture's pixels
+// that are not of its transparent colour; a hidden shape, or one without a
+// picture, leaves the window whole.
+void ShapeDialog(const TLiveControl& shape);
 
 // The file and shell kinds' contents.
 void FillFileList(TLiveControl&);

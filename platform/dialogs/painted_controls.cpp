@@ -55,7 +55,8 @@ void DrawCaption(const TLiveControl& c, HDC dc, RECT rect, UINT flags) {
   DrawTextA(dc, text.c_str(), -1, &rect, flags);
 }
 
-// Where a picture of that size goes in the rectangle.
+}  // namespace
+
 RECT PicturePlace(const TLiveControl& c, RECT area, int width, int height) {
   const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
   int w = width, h = height;
@@ -71,8 +72,6 @@ RECT PicturePlace(const TLiveControl& c, RECT area, int width, int height) {
   if (c.Boolean("Center")) OffsetRect(&place, (areaWidth - w) / 2, (areaHeight - h) / 2);
   return place;
 }
-
-}  // namespace
 
 void PaintLabel(const TLiveControl& c, HDC dc, RECT rect) {
   if (c.Boolean("Transparent"))

@@ -183,6 +183,8 @@ LRESULT PaintedMessage(TLiveControl* live, HWND window, UINT message, WPARAM wPa
     case WM_LBUTTONUP:
       if (live->kind->events == TEventKind::Click) live->dialog->Clicked(*live);
       return 0;
+    case WM_GETDLGCODE:  // a label with a FocusControl takes its mnemonic as a static does
+      return live->control->Find("FocusControl") != nullptr ? DLGC_STATIC : 0;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
@@ -886,6 +888,9 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE:
       if (const TLiveControl* cancel = ButtonWith("Cancel")) Clicked(*cancel);
       return 0;
+    case WM_NEXTDLGCTL:
+      MoveFocus(wParam, LOWORD(lParam) != 0);
+      return 0;
     case WM_COMMAND: {
       TLiveControl* live = lParam != 0 ? LiveOfWindow(reinterpret_cast<HWND>(lParam)) : nullptr;
       if (live == nullptr && LOWORD(wParam) >= kFirstControlId) live = LiveOfWindow(GetDlgItem(window, LOWORD(wParam)));
@@ -922,6 +927,25 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+// A mnemonic of a static comes as a move to it and then one on to the next
+// control. A label's or static text's goes to its FocusControl instead, and
+// nowhere when it has none.
+void TWinDialogWindow::MoveFocus(WPARAM which, bool toWindow) {
+  if (!toWindow) {
+    if (!std::exchange(mnemonicTaken_, false))
+      SetFocus(GetNextDlgTabItem(window_.Get(), GetFocus(), which != 0 ? TRUE : FALSE));
+    return;
+  }
+  const TLiveControl* live = LiveOfWindow(reinterpret_cast<HWND>(which));
+  const dialogs::TPropertySlot* focus = live != nullptr ? live->control->Find("FocusControl") : nullptr;
+  if (focus == nullptr) {
+    SetFocus(reinterpret_cast<HWND>(which));
+    return;
+  }
+  mnemonicTaken_ = true;
+  if (const TControl* target = model_.FindControl(focus->text)) SetFocus(WindowOf(*target));
 }
 
 HWND TWinDialogWindow::WindowOf(const TControl& control) const {

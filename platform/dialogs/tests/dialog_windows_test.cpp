@@ -367,6 +367,57 @@ TEST_F(DialogWindows, FolderControlsTakeTheUsersChoiceIntoTheModel) {
                                       "change ShellTree", "change ShellList", "change ShellList"}));
 }
 
+// Alt and a label's mnemonic move the focus to the label's FocusControl;
+// a label without one leaves the focus where it is.
+TEST_F(DialogWindows, ALabelsMnemonicFocusesItsFocusControl) {
+  dialog->model.WriteProperty("Title", "FocusControl", "Count");
+  dialog->model.WriteProperty("Note", "Caption", "&Static note");
+  dialog->model.WriteProperty("Note", "FocusControl", "Folder");
+  window->Show();
+  const auto press = [](char letter) {
+    PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 << 29);  // with Alt
+    HandlePendingMessages();
+  };
+  SetFocus(WindowOf("Back"));
+  press('e');
+  EXPECT_EQ(GetFocus(), WindowOf("Count"));
+  press('s');
+  EXPECT_EQ(GetFocus(), WindowOf("Folder"));
+  dialog->model.WriteProperty("Title", "FocusControl", "");
+  press('e');
+  EXPECT_EQ(GetFocus(), WindowOf("Folder"));
+  window->Hide();
+}
+
+// A visible form shape cuts its dialog's window to the pixels of its
+// picture that are not of the transparent colour; hidden, it leaves the
+// window whole.
+TEST_F(DialogWindows, AFormShapeCutsTheDialogToItsPicture) {
+  HWND root = reinterpret_cast<HWND>(window->Handle());
+  const TGdiHandle region(CreateRectRgn(0, 0, 0, 0));
+  const auto shaped = [&] { return GetWindowRgn(root, static_cast<HRGN>(region.Get())) != ERROR; };
+  EXPECT_FALSE(shaped());
+
+  dialog->model.WriteProperty("Shaped", "Visible", "True");
+  ASSERT_TRUE(shaped());
+  // Where the shape is, in the window's coordinates.
+  RECT shape{}, frame{};
+  GetWindowRect(WindowOf("Shaped"), &shape);
+  GetWindowRect(root, &frame);
+  OffsetRect(&shape, -frame.left, -frame.top);
+  RECT box{};
+  GetRgnBox(static_cast<HRGN>(region.Get()), &box);
+  EXPECT_FALSE(IsRectEmpty(&box));
+  EXPECT_TRUE(box.left >= shape.left && box.top >= shape.top && box.right <= shape.right && box.bottom <= shape.bottom)
+      << "the region reaches out of the shape";
+  // The picture (16 x 16, centred) has the transparent colour in its bottom left corner.
+  const int inset = (window->Scale(24) - 16) / 2;
+  EXPECT_FALSE(PtInRegion(static_cast<HRGN>(region.Get()), shape.left + inset, shape.top + inset + 15));
+
+  dialog->model.WriteProperty("Shaped", "Visible", "False");
+  EXPECT_FALSE(shaped());
+}
+
 TEST_F(DialogWindows, EnterAndEscClickTheDefaultAndTheCancelButton) {
   dialog->model.WriteProperty("Next", "Enabled", "True");
   window->Show();
