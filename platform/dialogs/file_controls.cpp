@@ -100,8 +100,11 @@ void FillFileList(TLiveControl& c) {
   const std::string folder = FolderOf(c, "Directory");
   std::string mask(c.Text("Mask"));
   if (mask.empty()) mask = "*.*";
-  for (const std::string& file : EntriesOf(folder, mask).files)
+  c.paths.clear();
+  for (const std::string& file : EntriesOf(folder, mask).files) {
+    c.paths.push_back(folder + file);
     AddListLine(c.window, LowerCase(file));
+  }
 }
 
 void FillDirectoryList(TLiveControl& c) {
@@ -252,15 +255,6 @@ std::optional<std::size_t> ChosenIndex(LRESULT index, std::size_t count) {
   return static_cast<std::size_t>(index);
 }
 
-std::string ListItem(HWND list, LRESULT index) {
-  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == LB_ERR) return "";
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
 }  // namespace
 
 std::optional<TFolderChoice> FolderChoice(const TLiveControl& c, int code, LPARAM detail) {
@@ -270,8 +264,8 @@ std::optional<TFolderChoice> FolderChoice(const TLiveControl& c, int code, LPARA
     if (index) return TFolderChoice{"Directory", FolderText(c.paths[*index]), true};
   }
   if (kind == "TFileListBox" && code == LBN_SELCHANGE) {
-    const LRESULT index = SendMessageA(c.window, LB_GETCURSEL, 0, 0);
-    if (index >= 0) return TFolderChoice{"FileName", FolderOf(c, "Directory") + ListItem(c.window, index)};
+    const auto index = ChosenIndex(SendMessageA(c.window, LB_GETCURSEL, 0, 0), c.paths.size());
+    if (index) return TFolderChoice{"FileName", c.paths[*index]};
   }
   if (kind == "TPTShellCombo" && code == CBN_SELCHANGE) {
     const auto index = ChosenIndex(SendMessageA(c.window, CB_GETCURSEL, 0, 0), c.paths.size());

@@ -328,7 +328,9 @@ TEST_F(DialogWindows, FolderControlsTakeTheUsersChoiceIntoTheModel) {
   HWND fileList = WindowOf("Files");
   SendMessageA(fileList, LB_SETCURSEL, 0, 0);
   command(fileList, LBN_SELCHANGE);
-  EXPECT_EQ(dialog->model.ReadProperty("Files", "FileName"), "C:\\windows\\" + ItemText(fileList, 0));
+  EXPECT_TRUE(
+      EqualIgnoringCase(dialog->model.ReadProperty("Files", "FileName"), "C:\\windows\\" + ItemText(fileList, 0)))
+      << dialog->model.ReadProperty("Files", "FileName");
 
   HWND combo = WindowOf("ShellCombo");
   SendMessageA(combo, CB_SETCURSEL, 0, 0);

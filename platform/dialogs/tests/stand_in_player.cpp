@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/in_process_server.h"
+
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
 namespace {
@@ -23,11 +25,7 @@ constexpr const char* kWindowClass = "CorvaneStandInPlayer";
 HINSTANCE self = nullptr;
 std::atomic<long> objects{0};
 
-std::string ModulePath() {
-  std::string path(MAX_PATH, '\0');
-  path.resize(GetModuleFileNameA(self, path.data(), MAX_PATH));
-  return path;
-}
+std::string ModulePath() { return corvane::test::ModulePathOf(self); }
 
 void Note(const std::string& line) { std::ofstream(ModulePath() + ".log", std::ios::app) << line << "\n"; }
 
@@ -242,18 +240,6 @@ public:
 
 TFactory factory;
 
-bool SetText(const std::string& key, const char* name, const std::string& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  const LONG set = RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                  static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(handle);
-  return set == ERROR_SUCCESS;
-}
-
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -278,7 +264,10 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow() { retu
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
   Note("registered at " + ModulePath());
   const std::string server = std::string(kClassKey) + "\\InprocServer32";
-  return SetText(server, nullptr, ModulePath()) && SetText(server, "ThreadingModel", "Apartment") ? S_OK : E_FAIL;
+  return corvane::test::SetMachineText(server, nullptr, ModulePath()) &&
+                 corvane::test::SetMachineText(server, "ThreadingModel", "Apartment")
+             ? S_OK
+             : E_FAIL;
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer() {
