@@ -1,6 +1,7 @@
 // Four-part file versions as version resources hold them.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,8 @@ struct TFileVersion {
 
   // "major.minor.release.build", the form VERSION holds.
   std::string Text() const;
+  // Part by part, the major part first.
+  friend auto operator<=>(const TFileVersion&, const TFileVersion&) = default;
 };
 
 }  // namespace corvane

@@ -192,6 +192,20 @@ constexpr TPropertyInfo kPanel[] = {
     {"BorderStyle", K::Enumeration, "bsNone", Choices(kBorderStyles)},
 };
 
+// A panel without bevels that plays a movie.
+constexpr TPropertyInfo kFlashFrame[] = {
+    {"Caption", K::Text, ""},
+    {"Alignment", K::Enumeration, "taCenter", Choices(kAlignments)},
+    {"BevelInner", K::Enumeration, "bvNone", Choices(kBevelCuts)},
+    {"BevelOuter", K::Enumeration, "bvNone", Choices(kBevelCuts)},
+    {"BevelWidth", K::Integer, "1"},
+    {"BorderWidth", K::Integer, "0"},
+    {"AutoSize", K::Boolean, "False"},
+    {"AutoRegisterFlash", K::Boolean, "True"},
+    {"AutoScale", K::Boolean, "True"},
+    {"Loop", K::Boolean, "False"},
+};
+
 constexpr TPropertyInfo kImage[] = {
     {"Picture", K::Picture, ""},      {"AutoSize", K::Boolean, "False"},    {"Center", K::Boolean, "False"},
     {"Stretch", K::Boolean, "False"}, {"Transparent", K::Boolean, "False"}, {"Proportional", K::Boolean, "False"},
@@ -345,7 +359,7 @@ constexpr TControlClass kClasses[] = {
     {"TPTShellTree", {kComponent, kFont, kWindowColor, kFocus, kShellControl}},
     {"TPTShellList", {kComponent, kFont, kWindowColor, kFocus, kShellControl}},
     {"TPTShellCombo", {kComponent, kFont, kWindowColor, kFocus, kShellControl}},
-    {"TFlashFrame", {kComponent, kFaceColor, kContainerFocus}},
+    {"TFlashFrame", {kComponent, kFont, kFaceColor, kContainerFocus, kFlashFrame}},
     {"TRzFormShape", {kComponent, kImage}},
     {"TRzBmpButton", {kComponent, kFont, kFocus, kButton, kGlyph, kClick}},
 };

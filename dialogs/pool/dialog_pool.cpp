@@ -30,6 +30,7 @@ std::unique_ptr<TPoolTemplate> TDialogPool::ReadInstance(const std::string& dial
 }
 
 TWindowHandle TDialogPool::Load(std::string_view key, const std::string& dialogFile) {
+  const TCurrentFolderScope inDialogFolder(currentFolder_, std::string(FolderPart(dialogFile)));
   const std::string upperKey = UpperCase(key);
   auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == upperKey; });
   if (entry == entries_.end()) {

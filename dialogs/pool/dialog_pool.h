@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "dialogs/pool/current_folder.h"
 #include "dialogs/pool/pool_template.h"
 
 namespace corvane::dialogs {
@@ -30,14 +31,16 @@ struct TPoolState {
 
 class TDialogPool {
 public:
-  TDialogPool(TFileSystem& files, TDialogWindowFactory& windows) : files_(files), windows_(windows) {}
+  TDialogPool(TFileSystem& files, TDialogWindowFactory& windows, TCurrentFolder& currentFolder)
+      : files_(files), windows_(windows), currentFolder_(currentFolder) {}
 
   // Empties the pool and starts it over for that folder.
   void Create(const std::string& dialogFolder);
 
   // Reads the dialog file and its rules file (path + ".kelf") into a new
-  // hidden instance under the key, replacing one stored there. A missing
-  // file, a bad dialog file or an unregistered class raises an error.
+  // hidden instance under the key, replacing one stored there, with the
+  // dialog file's folder current meanwhile. A missing file, a bad dialog
+  // file or an unregistered class raises an error.
   TWindowHandle Load(std::string_view key, const std::string& dialogFile);
 
   TPoolTemplate* Find(std::string_view key) const;
@@ -55,6 +58,7 @@ private:
 
   TFileSystem& files_;
   TDialogWindowFactory& windows_;
+  TCurrentFolder& currentFolder_;
   TPoolState state_;
   std::vector<std::pair<std::string, std::unique_ptr<TPoolTemplate>>> entries_;  // upper-case keys
 };

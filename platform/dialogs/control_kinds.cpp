@@ -114,7 +114,7 @@ DWORD CheckListStyle(const TLiveControl& c) {
 DWORD FileListStyle(const TLiveControl& c) { return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | Border(c); }
 
 DWORD ComboStyle(const TLiveControl& c) {
-  DWORD style = WS_VSCROLL | CBS_AUTOHSCROLL;
+  DWORD style = WS_VSCROLL | CBS_AUTOHSCROLL | (c.Boolean("Sorted") ? CBS_SORT : 0);
   if (c.Is("Style", "csSimple")) return style | CBS_SIMPLE;
   if (c.Is("Style", "csDropDown")) return style | CBS_DROPDOWN;
   return style | CBS_DROPDOWNLIST;
@@ -171,6 +171,31 @@ DWORD ShellListStyle(const TLiveControl& c) {
          (c.Boolean("HideSelection") ? 0 : LVS_SHOWSELALWAYS);
 }
 
+// Some styles hold only from a window's creation on (a list's sorting, a
+// combo's kind): the window is made again in its place, with its id, font
+// and place in the tab order, and shows the properties afresh.
+void Recreate(TLiveControl& c) {
+  HWND old = c.window;
+  HWND parent = GetParent(old);
+  constexpr DWORD kKept = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_DISABLED | WS_TABSTOP;
+  const DWORD style = (static_cast<DWORD>(GetWindowLongPtrA(old, GWL_STYLE)) & kKept) | c.kind->style(c);
+  RECT place{};
+  GetWindowRect(old, &place);  // a combo's without its dropped list
+  if (c.kind->windowClass == std::string_view(WC_COMBOBOXA))
+    place.bottom +=
+        c.dialog->Scale(DroppedListHeight(c.Text("Style"), c.Integer("ItemHeight"), c.Integer("DropDownCount")));
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+  HWND made = CreateWindowExA(static_cast<DWORD>(GetWindowLongPtrA(old, GWL_EXSTYLE)), c.kind->windowClass, "", style,
+                              place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), GetModuleHandleA(nullptr), nullptr);
+  if (made == nullptr) return;  // the old window stays, as it was
+  SetWindowPos(made, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageA(made, WM_SETFONT, static_cast<WPARAM>(SendMessageA(old, WM_GETFONT, 0, 0)), FALSE);
+  DestroyWindow(old);
+  c.window = made;
+  c.kind->update(c, "");
+}
+
 // Updates.
 void UpdatePainted(TLiveControl& c, std::string_view) { InvalidateRect(c.window, nullptr, FALSE); }
 
@@ -186,6 +211,12 @@ void UpdatePaintedCaption(TLiveControl& c, std::string_view p) {
 void UpdatePicture(TLiveControl& c, std::string_view p) {
   if (Touches(p, "Picture")) c.picture = BitmapOfPicture(c.control->Find("Picture")->text);
   InvalidateRect(c.window, nullptr, FALSE);
+}
+
+void UpdateFormShape(TLiveControl& c, std::string_view p) {
+  UpdatePicture(c, p);
+  for (std::string_view shaping : {"Picture", "Visible", "Stretch", "Proportional", "Center"})
+    if (Touches(p, shaping)) return ShapeDialog(c);
 }
 
 void UpdateEdit(TLiveControl& c, std::string_view p) {
@@ -284,7 +315,9 @@ void UpdateCheck(TLiveControl& c, std::string_view p) {
   }
 }
 
-void UpdateList(TLiveControl& c, std::string_view p) {
+// A check list draws its own ticks on a window of its own making: it keeps
+// its window.
+void UpdateListContent(TLiveControl& c, std::string_view p) {
   if (Touches(p, "Items")) {
     SendMessageA(c.window, LB_RESETCONTENT, 0, 0);
     for (const std::string& line : SplitTextLines(c.Text("Items")))
@@ -301,7 +334,13 @@ void UpdateList(TLiveControl& c, std::string_view p) {
     SendMessageA(c.window, LB_SETCURSEL, static_cast<WPARAM>(c.Integer("ItemIndex")), 0);
 }
 
+void UpdateList(TLiveControl& c, std::string_view p) {
+  if (!p.empty() && (Touches(p, "Sorted") || Touches(p, "MultiSelect") || Touches(p, "Columns"))) return Recreate(c);
+  UpdateListContent(c, p);
+}
+
 void UpdateCombo(TLiveControl& c, std::string_view p) {
+  if (!p.empty() && (Touches(p, "Style") || Touches(p, "Sorted"))) return Recreate(c);
   if (Touches(p, "Items")) {
     SendMessageA(c.window, CB_RESETCONTENT, 0, 0);
     for (const std::string& line : SplitTextLines(c.Text("Items")))
@@ -455,7 +494,7 @@ const TControlKind kKinds[] = {
     {"TProgressBar", PROGRESS_CLASSA, ProgressStyle, 0, UpdateProgressBar},
     {"TUpDown", UPDOWN_CLASSA, UpDownStyle, 0, UpdateUpDown, nullptr, E::Position, true},
     {"TAnimate", ANIMATE_CLASSA, AnimateStyle, 0, UpdateAnimate},
-    {"TCheckListBox", WC_LISTBOXA, CheckListStyle, kEdge, UpdateList, nullptr, E::ListIndex, true},
+    {"TCheckListBox", WC_LISTBOXA, CheckListStyle, kEdge, UpdateListContent, nullptr, E::ListIndex, true},
     {"TTreeView", WC_TREEVIEWA, TreeStyle, kEdge, UpdateTree, nullptr, E::TreeSelect, true},
     {"THTMLViewer", kPaintedClass, NoStyle, kEdge, UpdatePainted, PaintPage, E::None, true},
     {"TFileListBox", WC_LISTBOXA, FileListStyle, kEdge, UpdateFileList, nullptr, E::ListIndex, true},
@@ -465,12 +504,17 @@ const TControlKind kKinds[] = {
     {"TPTShellTree", WC_TREEVIEWA, ShellTreeStyle, kEdge, UpdateShellTree, nullptr, E::TreeSelect, true},
     {"TPTShellList", WC_LISTVIEWA, ShellListStyle, kEdge, UpdateShellList, nullptr, E::None, true},
     {"TPTShellCombo", WC_COMBOBOXA, ListComboStyle, 0, UpdateShellCombo, nullptr, E::ComboText, true},
-    {"TFlashFrame", kContainerClass, ContainerStyle, WS_EX_CONTROLPARENT, UpdatePainted, PaintFrame},
-    {"TRzFormShape", kPaintedClass, NoStyle, 0, UpdatePicture, PaintFormShape},
+    {"TFlashFrame", kContainerClass, ContainerStyle, WS_EX_CONTROLPARENT, UpdatePaintedCaption, PaintPanel},
+    {"TRzFormShape", kPaintedClass, NoStyle, 0, UpdateFormShape, PaintFormShape},
     {"TRzBmpButton", WC_BUTTONA, ButtonStyle, 0, UpdateGlyphButton, nullptr, E::Click, true},
 };
 
 }  // namespace
+
+int DroppedListHeight(std::string_view style, int itemHeight, int dropDownCount) {
+  if (EqualIgnoringCase(style, "csSimple")) return 0;
+  return std::max(itemHeight, 13) * std::max(dropDownCount, 8);
+}
 
 const TControlKind* FindControlKind(std::string_view className) {
   for (const TControlKind& kind : kKinds) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/dialogs/live_control.h"
@@ -45,10 +47,17 @@ struct TControlKind {
 inline bool PaintedByUs(const TControlKind& kind) { return kind.paint != nullptr; }
 inline bool IsGraphic(const TControlKind& kind) { return std::string_view(kind.windowClass) == kPaintedClass; }
 
+// What a drop-down combo's window holds below its edit: its dropped list,
+// in authored units; nothing for a simple combo, whose list is always shown.
+int DroppedListHeight(std::string_view style, int itemHeight, int dropDownCount);
+
 // nullptr for a class that is not registered.
 const TControlKind* FindControlKind(std::string_view className);
 
 // The painted kinds' pictures.
+// Where a picture of that size goes in the rectangle, by Stretch,
+// Proportional and Center.
+RECT PicturePlace(const TLiveControl&, RECT area, int width, int height);
 void PaintLabel(const TLiveControl&, HDC, RECT);
 void PaintPicture(const TLiveControl&, HDC, RECT);
 void PaintFormShape(const TLiveControl&, HDC, RECT);
@@ -58,7 +67,11 @@ void PaintGauge(const TLiveControl&, HDC, RECT);
 void PaintPanel(const TLiveControl&, HDC, RECT);
 void PaintGroupBox(const TLiveControl&, HDC, RECT);
 void PaintPage(const TLiveControl&, HDC, RECT);
-void PaintFrame(const TLiveControl&, HDC, RECT);
+
+// A form shape's picture cuts its dialog's window to the picture's pixels
+// that are not of its transparent colour; a hidden shape, or one without a
+// picture, leaves the window whole.
+void ShapeDialog(const TLiveControl& shape);
 
 // The file and shell kinds' contents.
 void FillFileList(TLiveControl&);
@@ -69,5 +82,16 @@ void FillShellTree(TLiveControl&);
 void ExpandShellFolder(TLiveControl&, HANDLE item);
 void FillShellList(TLiveControl&);
 void FillShellCombo(TLiveControl&);
+
+// What the user chose in a file or shell control: the property it changes,
+// its new text, and whether the control then shows the new folder.
+struct TFolderChoice {
+  std::string_view property;
+  std::string text;
+  bool refill = false;
+};
+// code and detail: the control's notification. None for other controls and
+// notifications, and for changes the engine made itself.
+std::optional<TFolderChoice> FolderChoice(const TLiveControl&, int code, LPARAM detail);
 
 }  // namespace corvane

@@ -12,17 +12,11 @@
 #include "core/text_rules.h"
 #include "platform/dialogs/control_kinds.h"
 #include "platform/dialogs/win_dialog_window.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/win_handles.h"
 
 namespace corvane {
 namespace {
-
-std::string CurrentFolder() {
-  const DWORD size = GetCurrentDirectoryA(0, nullptr);
-  std::string folder(size, '\0');
-  folder.resize(GetCurrentDirectoryA(size, folder.data()));
-  return folder;
-}
 
 // The folder a control shows: its property, else the current folder.
 std::string FolderOf(const TLiveControl& c, std::string_view property) {
@@ -106,8 +100,11 @@ void FillFileList(TLiveControl& c) {
   const std::string folder = FolderOf(c, "Directory");
   std::string mask(c.Text("Mask"));
   if (mask.empty()) mask = "*.*";
-  for (const std::string& file : EntriesOf(folder, mask).files)
+  c.paths.clear();
+  for (const std::string& file : EntriesOf(folder, mask).files) {
+    c.paths.push_back(folder + file);
     AddListLine(c.window, LowerCase(file));
+  }
 }
 
 void FillDirectoryList(TLiveControl& c) {
@@ -243,6 +240,55 @@ void FillShellCombo(TLiveControl& c) {
   const auto current =
       std::find_if(c.paths.begin(), c.paths.end(), [&](const std::string& p) { return EqualIgnoringCase(p, path); });
   SendMessageA(c.window, CB_SETCURSEL, static_cast<WPARAM>(current - c.paths.begin()), 0);
+}
+
+namespace {
+
+// As the system writes a folder: without a trailing backslash, but a drive's root with one.
+std::string FolderText(const std::string& folder) {
+  const std::string_view bare = WithoutTrailingBackslash(folder);
+  return bare.size() == 2 && bare[1] == ':' ? folder : std::string(bare);
+}
+
+std::optional<std::size_t> ChosenIndex(LRESULT index, std::size_t count) {
+  if (index < 0 || static_cast<std::size_t>(index) >= count) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+std::optional<TFolderChoice> FolderChoice(const TLiveControl& c, int code, LPARAM detail) {
+  const std::string_view kind = c.kind->className;
+  if (kind == "TDirectoryListBox" && code == LBN_SELCHANGE) {
+    const auto index = ChosenIndex(SendMessageA(c.window, LB_GETCURSEL, 0, 0), c.paths.size());
+    if (index) return TFolderChoice{"Directory", FolderText(c.paths[*index]), true};
+  }
+  if (kind == "TFileListBox" && code == LBN_SELCHANGE) {
+    const auto index = ChosenIndex(SendMessageA(c.window, LB_GETCURSEL, 0, 0), c.paths.size());
+    if (index) return TFolderChoice{"FileName", c.paths[*index]};
+  }
+  if (kind == "TPTShellCombo" && code == CBN_SELCHANGE) {
+    const auto index = ChosenIndex(SendMessageA(c.window, CB_GETCURSEL, 0, 0), c.paths.size());
+    if (index) return TFolderChoice{"Path", FolderText(c.paths[*index]), true};
+  }
+  if (kind == "TPTShellTree" && code == static_cast<int>(TVN_SELCHANGEDA)) {
+    const auto& change = *reinterpret_cast<const NMTREEVIEWA*>(detail);
+    const auto index = ChosenIndex(change.itemNew.lParam, c.paths.size());
+    if (change.action != TVC_UNKNOWN && index) return TFolderChoice{"Path", FolderText(c.paths[*index])};
+  }
+  if (kind == "TPTShellList" && code == static_cast<int>(LVN_ITEMCHANGED)) {
+    const auto& change = *reinterpret_cast<const NMLISTVIEW*>(detail);
+    const bool selected = (change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0;
+    const auto index = ChosenIndex(change.iItem, c.paths.size());
+    if (selected && index) return TFolderChoice{"Path", c.paths[*index]};
+  }
+  if (kind == "TPTShellList" && code == static_cast<int>(LVN_ITEMACTIVATE)) {
+    const auto index = ChosenIndex(reinterpret_cast<const NMITEMACTIVATE*>(detail)->iItem, c.paths.size());
+    const DWORD attributes = index ? GetFileAttributesA(c.paths[*index].c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return TFolderChoice{"Path", c.paths[*index], true};  // opened: the list shows it
+  }
+  return std::nullopt;
 }
 
 }  // namespace corvane

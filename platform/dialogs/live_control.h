@@ -24,7 +24,7 @@ struct TLiveControl {
   int id = 0;
   TGdiHandle picture;                // Picture or Glyph, decoded
   HANDLE images = nullptr;           // the glyph's image list; freed with the window
-  std::vector<std::string> paths;    // the folders a file or shell control lists
+  std::vector<std::string> paths;    // what a file or shell control lists: folders, or a file list's files
   std::vector<std::string> filters;  // a filter combo's masks
 
   std::string_view Text(std::string_view property) const;

@@ -55,7 +55,8 @@ void DrawCaption(const TLiveControl& c, HDC dc, RECT rect, UINT flags) {
   DrawTextA(dc, text.c_str(), -1, &rect, flags);
 }
 
-// Where a picture of that size goes in the rectangle.
+}  // namespace
+
 RECT PicturePlace(const TLiveControl& c, RECT area, int width, int height) {
   const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
   int w = width, h = height;
@@ -71,8 +72,6 @@ RECT PicturePlace(const TLiveControl& c, RECT area, int width, int height) {
   if (c.Boolean("Center")) OffsetRect(&place, (areaWidth - w) / 2, (areaHeight - h) / 2);
   return place;
 }
-
-}  // namespace
 
 void PaintLabel(const TLiveControl& c, HDC dc, RECT rect) {
   if (c.Boolean("Transparent"))
@@ -253,8 +252,5 @@ void PaintGroupBox(const TLiveControl& c, HDC dc, RECT rect) {
 
 // The page area of an HTML viewer until a page is loaded into it.
 void PaintPage(const TLiveControl&, HDC dc, RECT rect) { Fill(dc, rect, GetSysColor(COLOR_WINDOW)); }
-
-// A movie frame without a movie: its background.
-void PaintFrame(const TLiveControl& c, HDC dc, RECT rect) { Fill(dc, rect, c.dialog->BackgroundOf(*c.control)); }
 
 }  // namespace corvane

@@ -183,6 +183,8 @@ LRESULT PaintedMessage(TLiveControl* live, HWND window, UINT message, WPARAM wPa
     case WM_LBUTTONUP:
       if (live->kind->events == TEventKind::Click) live->dialog->Clicked(*live);
       return 0;
+    case WM_GETDLGCODE:  // a label with a FocusControl takes its mnemonic as a static does
+      return live->control->Find("FocusControl") != nullptr ? DLGC_STATIC : 0;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
@@ -556,9 +558,9 @@ std::vector<RECT> TWinDialogWindow::Placements() const {
       r.bottom = r.top + text.cy;
     }
     // A drop-down combo's window holds its list too.
-    if (kind.windowClass == std::string_view(WC_COMBOBOXA) && !EqualIgnoringCase(Property(c, "Style"), "csSimple"))
-      r.bottom +=
-          Scale(std::max(IntegerProperty(c, "ItemHeight"), 13)) * std::max(IntegerProperty(c, "DropDownCount"), 8);
+    if (kind.windowClass == std::string_view(WC_COMBOBOXA))
+      r.bottom += Scale(DroppedListHeight(Property(c, "Style"), IntegerProperty(c, "ItemHeight"),
+                                          IntegerProperty(c, "DropDownCount")));
   }
   return rects;
 }
@@ -797,6 +799,12 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
   const auto changed = [&] {
     if (events_ != nullptr) events_->Changed(*live.control);
   };
+  if (const std::optional<TFolderChoice> choice = FolderChoice(live, code, detail)) {
+    Sync(live, choice->property, choice->text);
+    if (choice->refill) live.kind->update(live, choice->property);
+    changed();
+    return;
+  }
   switch (live.kind->events) {
     case TEventKind::Click:
       if (code == BN_CLICKED || code == STN_CLICKED) Clicked(live);
@@ -880,6 +888,9 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE:
       if (const TLiveControl* cancel = ButtonWith("Cancel")) Clicked(*cancel);
       return 0;
+    case WM_NEXTDLGCTL:
+      MoveFocus(wParam, LOWORD(lParam) != 0);
+      return 0;
     case WM_COMMAND: {
       TLiveControl* live = lParam != 0 ? LiveOfWindow(reinterpret_cast<HWND>(lParam)) : nullptr;
       if (live == nullptr && LOWORD(wParam) >= kFirstControlId) live = LiveOfWindow(GetDlgItem(window, LOWORD(wParam)));
@@ -916,6 +927,25 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+// A mnemonic of a static comes as a move to it and then one on to the next
+// control. A label's or static text's goes to its FocusControl instead, and
+// nowhere when it has none.
+void TWinDialogWindow::MoveFocus(WPARAM which, bool toWindow) {
+  if (!toWindow) {
+    if (!std::exchange(mnemonicTaken_, false))
+      SetFocus(GetNextDlgTabItem(window_.Get(), GetFocus(), which != 0 ? TRUE : FALSE));
+    return;
+  }
+  const TLiveControl* live = LiveOfWindow(reinterpret_cast<HWND>(which));
+  const dialogs::TPropertySlot* focus = live != nullptr ? live->control->Find("FocusControl") : nullptr;
+  if (focus == nullptr) {
+    SetFocus(reinterpret_cast<HWND>(which));
+    return;
+  }
+  mnemonicTaken_ = true;
+  if (const TControl* target = model_.FindControl(focus->text)) SetFocus(WindowOf(*target));
 }
 
 HWND TWinDialogWindow::WindowOf(const TControl& control) const {

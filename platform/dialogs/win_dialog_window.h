@@ -99,6 +99,8 @@ public:
   void Clicked(const TLiveControl& live);
   // A tree took a click: the mouse went up where the system last saw it.
   void TreeClicked(const TLiveControl& tree);
+  // The dialog manager moves the focus (WM_NEXTDLGCTL).
+  void MoveFocus(WPARAM which, bool toWindow);
 
 private:
   void CreateFrame();
@@ -122,7 +124,8 @@ private:
   TWinDialogWindows& toolkit_;
   dialogs::TControlEvents* events_ = nullptr;
   int designDpi_ = 96;
-  bool syncing_ = false;  // a write that came from the window itself
+  bool syncing_ = false;        // a write that came from the window itself
+  bool mnemonicTaken_ = false;  // a label's mnemonic moved the focus; the move on after it is not made
   std::exception_ptr keptError_;
   TWindowHandleOwner window_;
   std::vector<std::unique_ptr<TLiveControl>> live_;  // in the model's order

@@ -5,6 +5,7 @@
 #include "core/message_table.h"
 #include "launcher/startup_sequence.h"
 #include "dialogs/pool/dialog_pool.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_dialog_window.h"
 #include "platform/launcher/engine_run.h"
 #include "platform/launcher/win_startup_host.h"
@@ -20,7 +21,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   corvane::TWinStartupHost host(corvane::ExtractSetupResource);
   corvane::TWindowsSystem system;
   corvane::TWinDialogWindows dialogWindows(messages);
-  corvane::dialogs::TDialogPool pool(system.files, dialogWindows);
+  corvane::TWinCurrentFolder currentFolder;
+  corvane::dialogs::TDialogPool pool(system.files, dialogWindows, currentFolder);
   corvane::TPoolPreloader dialogs(pool);
   corvane::TStartupSequence sequence(
       {host, system.files, system.facts, system.messageBox, messages, dialogs,

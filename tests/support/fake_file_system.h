@@ -124,6 +124,7 @@ public:
     if (journal) journal->push_back("copy " + to);
     if (!files.contains(from) || failingCopies.contains(from)) return false;
     Store(to, files[from]);
+    if (const auto version = versions.find(from); version != versions.end()) versions[to] = version->second;
     return true;
   }
   void ClearAttributes(const std::string&) override {}

@@ -61,7 +61,7 @@ TEST(ControlClasses, CarryTheBoundAndRuleProperties) {
   const std::vector<TExpected> expected = {
       {"Caption",
        {"TLabel", "TButton", "TRzCheckBox", "TRzRadioButton", "TGroupBox", "TPanel", "TBitBtn", "TSpeedButton",
-        "TStaticText", "TRzBmpButton"}},
+        "TStaticText", "TRzBmpButton", "TFlashFrame"}},
       {"Text", {"TEdit", "TMaskEdit", "TMemo", "TRichEdit", "TComboBox"}},
       {"Items", {"TListBox", "TComboBox", "TCheckListBox", "TTreeView"}},
       {"Lines", {"TMemo", "TRichEdit"}},
@@ -71,6 +71,7 @@ TEST(ControlClasses, CarryTheBoundAndRuleProperties) {
       {"Position", {"TTrackBar", "TProgressBar", "TUpDown"}},
       {"Picture", {"TImage", "TRzFormShape"}},
       {"Glyph", {"TBitBtn", "TSpeedButton", "TRzBmpButton"}},
+      {"AutoSize", {"TLabel", "TEdit", "TImage", "TStaticText", "TFlashFrame"}},
       {"TabOrder", {"TEdit", "TButton", "TListBox", "TPanel", "TTreeView", "TPTShellTree"}},
   };
   for (const TExpected& row : expected) {

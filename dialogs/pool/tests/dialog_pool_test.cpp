@@ -44,9 +44,22 @@ private:
   std::vector<std::string>& journal_;
 };
 
+// The process's current folder; a window notes the one it was made in.
+class TFakeCurrentFolder final : public TCurrentFolder {
+public:
+  std::string Get() override { return folder; }
+  bool Set(const std::string& to) override {
+    folder = to;
+    return true;
+  }
+  std::string folder = "C:\\Setup\\";
+};
+
 class TFakeWindows final : public TDialogWindowFactory {
 public:
+  explicit TFakeWindows(TFakeCurrentFolder& current) : current_(current) {}
   std::unique_ptr<TDialogWindow> Create(TDialogModel& model) override {
+    journal.push_back("made in " + current_.folder);
     auto window = std::make_unique<TFakeWindow>(++made, journal);
     model.SetObserver(window.get());
     return window;
@@ -55,6 +68,9 @@ public:
 
   TWindowHandle made = 0;
   std::vector<std::string> journal;
+
+private:
+  TFakeCurrentFolder& current_;
 };
 
 class DialogPool : public testing::Test {
@@ -65,8 +81,9 @@ protected:
   }
 
   test::TFakeFileSystem files;
-  TFakeWindows windows;
-  TDialogPool pool{files, windows};
+  TFakeCurrentFolder current;
+  TFakeWindows windows{current};
+  TDialogPool pool{files, windows, current};
 };
 
 TEST_F(DialogPool, TwoLinesNamingOneDialogGetTwoInstancesUnderTheirIndexes) {
@@ -110,6 +127,7 @@ TEST_F(DialogPool, ReloadUnderAKeyHidesAndReplacesTheOldInstance) {
   ASSERT_GE(windows.journal.size(), 2u);
   EXPECT_EQ(windows.journal[0], "hide 1");
   EXPECT_EQ(windows.journal[1], "pending messages");
+  EXPECT_EQ(windows.journal[2], "made in C:\\Temp\\kel1\\");
   EXPECT_EQ(pool.Find("3")->window->Handle(), 2u);
   EXPECT_EQ(pool.Find("3")->Hint(), "WELCOME.dfm");
 }
@@ -161,6 +179,16 @@ TEST_F(DialogPool, MissingOrBadFilesRaiseTheirErrors) {
   EXPECT_EQ(errorOf("norules.dfm"), "Cannot open file \"C:\\Temp\\kel1\\norules.dfm.kelf\"");
   EXPECT_EQ(errorOf("bad.dfm"), "Invalid stream format");
   EXPECT_EQ(errorOf("alien.dfm"), "Class TWebBrowser not found");
+  EXPECT_EQ(current.folder, "C:\\Setup\\");  // given back after a failed load too
+}
+
+TEST_F(DialogPool, TheDialogFilesFolderIsCurrentWhileItLoads) {
+  files.Put("D:\\Pages\\welcome.dfm", forms::WriteDialogFile(forms::ParseFormText(kPrereq)));
+  files.Put("D:\\Pages\\welcome.dfm.kelf", "");
+  pool.Create(kFolder);
+  pool.Load("1", "D:\\Pages\\welcome.dfm");
+  EXPECT_EQ(windows.journal.front(), "made in D:\\Pages\\");
+  EXPECT_EQ(current.folder, "C:\\Setup\\");
 }
 
 TEST_F(DialogPool, DestroyFreesEveryInstanceAndCreateStartsOver) {

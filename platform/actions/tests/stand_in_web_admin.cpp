@@ -15,6 +15,7 @@
 #include "platform/actions/automation_variant.h"
 #include "platform/ansi_text.h"
 #include "tests/support/in_memory_metabase.h"
+#include "tests/support/in_process_server.h"
 
 // COM interfaces have no virtual destructors: each object here deletes
 // itself as its own class.
@@ -235,23 +236,7 @@ constexpr TRegisteredClass kClasses[] = {
 };
 constexpr const char* kClassesRoot = "Software\\Classes\\";
 
-bool SetText(const std::string& key, const char* name, const std::string& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  const LONG set = RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                  static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(handle);
-  return set == ERROR_SUCCESS;
-}
-
-std::string ModulePath() {
-  std::string path(MAX_PATH, '\0');
-  path.resize(GetModuleFileNameA(Server().module, path.data(), MAX_PATH));
-  return path;
-}
+std::string ModulePath() { return corvane::test::ModulePathOf(Server().module); }
 
 }  // namespace
 
@@ -283,9 +268,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
     for (const TRegisteredClass& entry : kClasses) {
       const std::string classKey = std::string(kClassesRoot) + entry.classKey;
       const std::string clsid = std::string(entry.classKey).substr(6);
-      if (!SetText(std::string(kClassesRoot) + entry.programId + "\\CLSID", nullptr, clsid) ||
-          !SetText(classKey + "\\InprocServer32", nullptr, module) ||
-          !SetText(classKey + "\\InprocServer32", "ThreadingModel", "Apartment")) {
+      if (!corvane::test::SetMachineText(std::string(kClassesRoot) + entry.programId + "\\CLSID", nullptr, clsid) ||
+          !corvane::test::SetMachineText(classKey + "\\InprocServer32", nullptr, module) ||
+          !corvane::test::SetMachineText(classKey + "\\InprocServer32", "ThreadingModel", "Apartment")) {
         return E_FAIL;
       }
     }

@@ -1,6 +1,7 @@
 // A dialog compiled by corvane-dialog that holds every registered class,
 // loaded through the pool: its windows read back, written to, clicked and
 // keyed as a user would.
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_dialog_window.h"
 
 #include <windows.h>
@@ -31,6 +32,21 @@ std::string ClassOf(HWND window) {
 }
 
 std::string TextOf(HWND window) { return WindowText(window); }
+
+// An item of a list box or a list view.
+std::string ItemText(HWND list, int index) {
+  char text[MAX_PATH] = {};
+  if (ClassOf(list) == WC_LISTBOXA) {
+    if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) < MAX_PATH)
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  LVITEMA item{};
+  item.pszText = text;
+  item.cchTextMax = MAX_PATH;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
 
 // The window's rectangle in its parent's client area.
 RECT PlaceOf(HWND window) {
@@ -72,7 +88,8 @@ protected:
   TWindowsFileSystem files;
   const TMessageTable messages;
   TWinDialogWindows windows{messages};
-  dialogs::TDialogPool pool{files, windows};
+  TWinCurrentFolder currentFolder;
+  dialogs::TDialogPool pool{files, windows, currentFolder};
   dialogs::TPoolTemplate* dialog = nullptr;
   TWinDialogWindow* window = nullptr;
   TEventLog log;
@@ -264,6 +281,143 @@ TEST_F(DialogWindows, WhatTheUserDoesReachesTheModelAndTheRules) {
   SendMessageA(WindowOf("Back"), BM_CLICK, 0, 0);
   EXPECT_EQ(log.events, (std::vector<std::string>{"change Agree", "change Custom", "change Folder", "change Filter",
                                                   "click Back"}));
+}
+
+// A list's sorting and a combo's kind hold from a window's creation on: a
+// write makes the window again, in its place in the tab order, still
+// reporting to the model.
+TEST_F(DialogWindows, SortedAndStyleWritesMakeTheWindowAgain) {
+  HWND before = GetWindow(WindowOf("List"), GW_HWNDPREV);
+  dialog->model.WriteProperty("List", "Items", "Cherry\r\nApple\r\nBanana");
+  dialog->model.WriteProperty("List", "Sorted", "True");
+  HWND list = WindowOf("List");
+  EXPECT_NE(GetWindowLongPtrA(list, GWL_STYLE) & LBS_SORT, 0);
+  EXPECT_EQ(ItemText(list, 0), "Apple");
+  EXPECT_EQ(GetWindow(list, GW_HWNDPREV), before);
+
+  dialog->model.WriteProperty("Mode", "Style", "csDropDown");
+  HWND mode = WindowOf("Mode");
+  EXPECT_EQ(GetWindowLongPtrA(mode, GWL_STYLE) & 3, CBS_DROPDOWN);
+  EXPECT_EQ(SendMessageA(mode, CB_GETCOUNT, 0, 0), 2);
+  RECT dropped{};
+  SendMessageA(mode, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_GT(dropped.bottom - dropped.top, window->Scale(13) * 3);  // its list still drops down whole
+  SendMessageA(mode, CB_SETCURSEL, 1, 0);
+  SendMessageA(GetParent(mode), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(mode), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(mode));
+  EXPECT_EQ(dialog->model.ReadProperty("Mode", "ItemIndex"), "1");
+}
+
+// The user's choice in a file or shell control is its Directory, FileName or
+// Path; a list that moved to another folder shows it.
+TEST_F(DialogWindows, FolderControlsTakeTheUsersChoiceIntoTheModel) {
+  const auto command = [](HWND control, WORD code) {
+    SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                 reinterpret_cast<LPARAM>(control));
+  };
+  HWND dirs = WindowOf("Dirs");
+  const std::string wanted = "    system32";  // below c:\ and windows
+  const LRESULT system32 =
+      SendMessageA(dirs, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wanted.c_str()));
+  ASSERT_NE(system32, LB_ERR);
+  SendMessageA(dirs, LB_SETCURSEL, static_cast<WPARAM>(system32), 0);
+  command(dirs, LBN_SELCHANGE);
+  EXPECT_EQ(dialog->model.ReadProperty("Dirs", "Directory"), "C:\\windows\\system32");
+  EXPECT_EQ(SendMessageA(dirs, LB_GETCURSEL, 0, 0), 2);  // now the list's own folder, its subfolders below
+
+  HWND fileList = WindowOf("Files");
+  SendMessageA(fileList, LB_SETCURSEL, 0, 0);
+  command(fileList, LBN_SELCHANGE);
+  EXPECT_TRUE(
+      EqualIgnoringCase(dialog->model.ReadProperty("Files", "FileName"), "C:\\windows\\" + ItemText(fileList, 0)))
+      << dialog->model.ReadProperty("Files", "FileName");
+
+  HWND combo = WindowOf("ShellCombo");
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  command(combo, CBN_SELCHANGE);
+  EXPECT_EQ(dialog->model.ReadProperty("ShellCombo", "Path"), "C:\\");
+
+  // The tree takes only what the user selects, not its own selection.
+  HWND tree = WindowOf("ShellTree");
+  NMTREEVIEWA change{};
+  change.hdr = {tree, static_cast<UINT_PTR>(GetDlgCtrlID(tree)), TVN_SELCHANGEDA};
+  change.itemNew.lParam = 0;  // the first drive
+  SendMessageA(GetParent(tree), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(dialog->model.ReadProperty("ShellTree", "Path"), "C:\\windows\\system32");
+  change.action = TVC_BYMOUSE;
+  SendMessageA(GetParent(tree), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(dialog->model.ReadProperty("ShellTree", "Path"), "C:\\");
+
+  // A selected entry of a shell list is its Path; an opened folder is shown.
+  HWND list = WindowOf("ShellList");
+  const std::string first = "C:\\" + ItemText(list, 0);
+  NMLISTVIEW selected{};
+  selected.hdr = {list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), LVN_ITEMCHANGED};
+  selected.uNewState = LVIS_SELECTED;
+  SendMessageA(GetParent(list), WM_NOTIFY, selected.hdr.idFrom, reinterpret_cast<LPARAM>(&selected));
+  EXPECT_EQ(dialog->model.ReadProperty("ShellList", "Path"), first);
+  ASSERT_EQ(GetFileAttributesA(first.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);  // folders first
+  NMITEMACTIVATE opened{};
+  opened.hdr = {list, static_cast<UINT_PTR>(GetDlgCtrlID(list)), LVN_ITEMACTIVATE};
+  SendMessageA(GetParent(list), WM_NOTIFY, opened.hdr.idFrom, reinterpret_cast<LPARAM>(&opened));
+  EXPECT_EQ(dialog->model.ReadProperty("ShellList", "Path"), first);
+  EXPECT_NE(ItemText(list, 0), first.substr(3));  // the folder's own entries now
+
+  // The tree's own selection is reported too, as it always was, but changes nothing.
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"change Dirs", "change Files", "change ShellCombo", "change ShellTree",
+                                      "change ShellTree", "change ShellList", "change ShellList"}));
+}
+
+// Alt and a label's mnemonic move the focus to the label's FocusControl;
+// a label without one leaves the focus where it is.
+TEST_F(DialogWindows, ALabelsMnemonicFocusesItsFocusControl) {
+  dialog->model.WriteProperty("Title", "FocusControl", "Count");
+  dialog->model.WriteProperty("Note", "Caption", "&Static note");
+  dialog->model.WriteProperty("Note", "FocusControl", "Folder");
+  window->Show();
+  const auto press = [](char letter) {
+    PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 << 29);  // with Alt
+    HandlePendingMessages();
+  };
+  SetFocus(WindowOf("Back"));
+  press('e');
+  EXPECT_EQ(GetFocus(), WindowOf("Count"));
+  press('s');
+  EXPECT_EQ(GetFocus(), WindowOf("Folder"));
+  dialog->model.WriteProperty("Title", "FocusControl", "");
+  press('e');
+  EXPECT_EQ(GetFocus(), WindowOf("Folder"));
+  window->Hide();
+}
+
+// A visible form shape cuts its dialog's window to the pixels of its
+// picture that are not of the transparent colour; hidden, it leaves the
+// window whole.
+TEST_F(DialogWindows, AFormShapeCutsTheDialogToItsPicture) {
+  HWND root = reinterpret_cast<HWND>(window->Handle());
+  const TGdiHandle region(CreateRectRgn(0, 0, 0, 0));
+  const auto shaped = [&] { return GetWindowRgn(root, static_cast<HRGN>(region.Get())) != ERROR; };
+  EXPECT_FALSE(shaped());
+
+  dialog->model.WriteProperty("Shaped", "Visible", "True");
+  ASSERT_TRUE(shaped());
+  // Where the shape is, in the window's coordinates.
+  RECT shape{}, frame{};
+  GetWindowRect(WindowOf("Shaped"), &shape);
+  GetWindowRect(root, &frame);
+  OffsetRect(&shape, -frame.left, -frame.top);
+  RECT box{};
+  GetRgnBox(static_cast<HRGN>(region.Get()), &box);
+  EXPECT_FALSE(IsRectEmpty(&box));
+  EXPECT_TRUE(box.left >= shape.left && box.top >= shape.top && box.right <= shape.right && box.bottom <= shape.bottom)
+      << "the region reaches out of the shape";
+  // The picture (16 x 16, centred) has the transparent colour in its bottom left corner.
+  const int inset = (window->Scale(24) - 16) / 2;
+  EXPECT_FALSE(PtInRegion(static_cast<HRGN>(region.Get()), shape.left + inset, shape.top + inset + 15));
+
+  dialog->model.WriteProperty("Shaped", "Visible", "False");
+  EXPECT_FALSE(shaped());
 }
 
 TEST_F(DialogWindows, EnterAndEscClickTheDefaultAndTheCancelButton) {

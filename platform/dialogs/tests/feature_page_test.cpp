@@ -19,31 +19,18 @@
 
 #include "dialogs/documents.h"
 #include "dialogs/feature_page.h"
-#include "dialogs/pool/dialog_pool.h"
 #include "dialogs/size_format.h"
 #include "dialogs/tests/fake_variables.h"
-#include "platform/dialogs/win_dialog_window.h"
-#include "platform/system/windows_file_system.h"
-#include "platform/ui/window_kit.h"
-#include "tests/support/fixture_paths.h"
+#include "platform/dialogs/tests/page_test.h"
 
 namespace corvane {
 namespace {
 
 using dialogs::TControl;
 
-DWORD HoldMilliseconds() {
-  const char* seconds = std::getenv("CORVANE_HOLD_SECONDS");
-  return seconds != nullptr ? static_cast<DWORD>(std::atoi(seconds)) * 1000u : 0u;
-}
-
-void Hold() {
-  const DWORD end = GetTickCount() + HoldMilliseconds();
-  while (GetTickCount() < end) {
-    HandlePendingMessages();
-    Sleep(20);
-  }
-}
+using test::Hold;
+using test::HoldMilliseconds;
+using test::PageTest;
 
 // The user's changes handed to the page, as the dialog's handlers do.
 class TFeatureEvents final : public dialogs::TControlEvents {
@@ -61,26 +48,6 @@ public:
 
 private:
   dialogs::TFeaturePage& page_;
-};
-
-class PageTest : public testing::Test {
-protected:
-  void Load(const std::string& name) {
-    const std::string file = test::FixturePath("dialogs/" + name + ".dfm");
-    pool.Create(std::string(file.substr(0, file.rfind('\\'))));
-    pool.Load("1", file);
-    dialog = pool.Find("1");
-    window = dynamic_cast<TWinDialogWindow*>(dialog->window.get());
-  }
-  HWND WindowOf(std::string_view name) const { return window->LiveOf(*dialog->model.FindControl(name))->window; }
-  const TControl& Control(std::string_view name) const { return *dialog->model.FindControl(name); }
-
-  TWindowsFileSystem files;
-  const TMessageTable messages;
-  TWinDialogWindows windows{messages};
-  dialogs::TDialogPool pool{files, windows};
-  dialogs::TPoolTemplate* dialog = nullptr;
-  TWinDialogWindow* window = nullptr;
 };
 
 struct TShownNode {
@@ -236,22 +203,12 @@ TEST_F(FeaturePage, TickingACheckListItemAppliesEveryTickToTheNamesItBegins) {
   Hold();
 }
 
-class DocumentPage : public PageTest {
+class DocumentPage : public test::PageWithFiles {
 protected:
-  void SetUp() override {
-    char temporary[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temporary);
-    folder = std::string(temporary) + "corvane-documents-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-  }
-  void TearDown() override { files.DeleteFolderTree(folder); }
-  void Put(const std::string& name, const std::string& content) { files.WriteFile(folder + name, {content}); }
   std::string Show(std::string_view language) {
     dialogs::LoadDocument(dialog->model, Control("Document"), files, folder, language);
     return WindowText(WindowOf("Document"));
   }
-
-  std::string folder;
 };
 
 TEST_F(DocumentPage, AReadmeInTheActiveLanguageFirstThenTheDefault) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/pool/dialog_pool.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_dialog_window.h"
 #include "platform/system/windows_file_system.h"
 #include "core/path_text.h"
@@ -18,7 +19,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     corvane::TWindowsFileSystem files;
     const corvane::TMessageTable messages;
     corvane::TWinDialogWindows windows(messages);
-    corvane::dialogs::TDialogPool pool(files, windows);
+    corvane::TWinCurrentFolder currentFolder;
+    corvane::dialogs::TDialogPool pool(files, windows, currentFolder);
     const std::string file = __argv[1];
     pool.Create(std::string(corvane::FolderPart(file)));
     pool.Load("0", file);
