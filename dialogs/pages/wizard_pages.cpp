@@ -156,6 +156,10 @@ void TWizardPages::ControlEvent(TPageWindow& page, const TControl& control, TCon
   if (run_ != nullptr) Binding(page).ControlEvent(control, event);
 }
 
+void TWizardPages::PictureReleased(TPageWindow& page, const TControl& tree, std::size_t node, TScreenPoint at) {
+  if (run_ != nullptr) Binding(page).PictureReleased(tree, node, at);
+}
+
 void TWizardPages::RefreshTimerTick() {
   if (run_ != nullptr && run_->Engine().flags.busy) RefreshProgressDisplay({.text = std::string(kKeepProgress)});
 }

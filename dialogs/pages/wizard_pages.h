@@ -26,6 +26,7 @@ public:
 
   // What the pool's windows report, while a run is on.
   void ControlEvent(TPageWindow& page, const TControl& control, TControlEvent event);
+  void PictureReleased(TPageWindow& page, const TControl& tree, std::size_t node, TScreenPoint at);
   // Each dialog's one-second timer: while a worker runs, the current page
   // shows the progress state.
   void RefreshTimerTick();
