@@ -483,6 +483,10 @@ void TPageBinding::RecordDestination() {
 void TPageBinding::ControlEvent(const TControl& control, TControlEvent event) {
   const TKind* kind = KindOf(control);
   if (kind == nullptr) return;
+  // Windows report a new value as a change; kinds that store on click take it as their click.
+  if (event == TControlEvent::Change && ((kind->handlers | kind->handlersWhenBound) & kChange) == 0) {
+    event = TControlEvent::Click;
+  }
   if (event == TControlEvent::Tick) {
     if (std::optional<TFeaturePage> features = Features()) features->Ticked(control);
     page_.ApplyRules();
