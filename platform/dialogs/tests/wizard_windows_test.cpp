@@ -79,6 +79,13 @@ public:
       PostMessageA(Window(edit), WM_CHAR, static_cast<unsigned char>(c), 0);
   }
   std::string Text(const std::string& control) const { return WindowText(Window(control)); }
+  // The control's text once it is no longer the one given.
+  std::string TextOtherThan(const std::string& control, const std::string& old) const {
+    const DWORD end = GetTickCount() + kPatience;
+    while (Text(control) == old && GetTickCount() < end)
+      Sleep(10);
+    return Text(control);
+  }
 
   // The engine's message box in front: its text, whether No is its default
   // button; then the given button is pressed.
@@ -190,17 +197,18 @@ TEST_F(WizardWindows, TheUserTypesClicksAndGoesBackAndForth) {
   Load(7, "options");
   Load(8, "progress");
   browser.answers = {"D:\\Apps"};
-  std::string typedBack, folderShown, seen;
+  std::string typedBack, folderShown, intro, seen;
   {
     TUser user(controls, [&](TUser& u) {
       u.On("welcome");
+      intro = u.Text("welcome.Intro");
       u.Type("welcome.UserName", "Ann");
       u.Press("welcome.UserName", VK_RETURN);
       u.On("options");
       u.Click("options.Custom");
+      const std::string before = u.Text("options.Folder");
       u.Click("options.Browse");
-      Sleep(200);
-      folderShown = u.Text("options.Folder");
+      folderShown = u.TextOtherThan("options.Folder", before);
       u.Click("options.Back");
       u.On("welcome");
       typedBack = u.Text("welcome.UserName");
@@ -226,7 +234,7 @@ TEST_F(WizardWindows, TheUserTypesClicksAndGoesBackAndForth) {
   EXPECT_EQ(browser.asked,
             std::vector<std::string>{"shell " + std::to_string(reinterpret_cast<TWindowHandle>(controls["options"]))});
   EXPECT_EQ(WindowText(controls["welcome"]), "Sample Setup - Corvane Wizard");
-  EXPECT_EQ(WindowText(controls["welcome.Intro"]), "This wizard installs Sample on your computer.");
+  EXPECT_EQ(intro, "This wizard installs Sample on your computer.");
 }
 
 TEST_F(WizardWindows, CancelAsksWithNoAsDefaultAndOnlyYesCancels) {
