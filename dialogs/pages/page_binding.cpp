@@ -7,6 +7,7 @@
 #include "core/message_table.h"
 #include "core/path_text.h"
 #include "core/text_lines.h"
+#include "dialogs/documents.h"
 #include "dialogs/pages/page_controls.h"
 #include "dialogs/pages/progress_display.h"
 
@@ -92,7 +93,12 @@ std::optional<std::string> ReadLines(TPageWindow&, const TControl& c) {
   return NewlineEncode(PropertyText(c, "Lines"));
 }
 std::optional<std::string> ReadPosition(TPageWindow&, const TControl& c) { return PropertyText(c, "Position"); }
-std::optional<std::string> ReadNode(TPageWindow& page, const TControl& c) { return page.SelectedNode(c); }
+std::optional<std::string> ReadNode(TPageWindow& page, const TControl& c) {
+  const TFeatureControls& tree = page.FeatureControls();
+  const std::optional<std::size_t> selected = tree.SelectedTreeNode(c);
+  if (!selected) return std::nullopt;
+  return tree.TreeNodes(c).at(*selected).text;
+}
 std::optional<std::string> ReadFileName(TPageWindow&, const TControl& c) { return PropertyText(c, "FileName"); }
 std::optional<std::string> ReadDirectory(TPageWindow&, const TControl& c) { return PropertyText(c, "Directory"); }
 std::optional<std::string> ReadDrive(TPageWindow&, const TControl& c) {
@@ -326,7 +332,13 @@ private:
 };
 
 TPageBinding::TPageBinding(TRunContext& run, const TPageServices& services, TPagesState& state, TPageWindow& page)
-    : run_(run), services_(services), state_(state), page_(page), dialog_(page.Model()), record_(state.records[&page]) {
+    : run_(run),
+      services_(services),
+      state_(state),
+      page_(page),
+      dialog_(page.Model()),
+      record_(state.records[&page]),
+      variables_(run) {
   record_.handlers.resize(dialog_.Controls().size());
 }
 
@@ -350,12 +362,18 @@ void TPageBinding::Fill() {
     for (const TControl& control : dialog_.Controls()) {
       FillControl(control, destination);
     }
+    if (std::optional<TFeaturePage> features = Features()) features->Fill();
     RefreshSpaceTexts();
     page_.ApplyRules();
   }
+  // Their variables, the focused component and the model follow what the
+  // fill selected and ticked.
   for (const TControl& control : dialog_.Controls()) {
-    if (IsClass(control, "TTreeView") || IsClass(control, "TCheckListBox")) {
-      ControlEvent(control, IsClass(control, "TTreeView") ? TControlEvent::Change : TControlEvent::Click);
+    if (IsClass(control, "TTreeView")) {
+      ControlEvent(control, TControlEvent::Change);
+    } else if (IsClass(control, "TCheckListBox")) {
+      ControlEvent(control, TControlEvent::Click);
+      if (TFeaturePage::IsFeatureControl(control)) ControlEvent(control, TControlEvent::Tick);
     }
   }
 }
@@ -414,6 +432,9 @@ void TPageBinding::FillBoundControl(const TControl& control, const TKind& kind, 
       GoToFolder(dialog_, services_.files, control, kind.folder, substituted);
     }
   }
+  if (kind.after == TAfter::Memo) {
+    LoadDocument(dialog_, control, services_.files, services_.dialogFolder, run_.Store().Find("LANGUAGE").value_or(""));
+  }
   const int tag = TagOf(control);
   if (kind.editDefaults && PropertyText(control, "Text").empty() && tag >= 1 && tag <= 4) {
     const std::string_view fallback = kEditDefaults[static_cast<std::size_t>(tag - 1)];
@@ -462,6 +483,15 @@ void TPageBinding::RecordDestination() {
 void TPageBinding::ControlEvent(const TControl& control, TControlEvent event) {
   const TKind* kind = KindOf(control);
   if (kind == nullptr) return;
+  // Windows report a new value as a change; kinds that store on click take it as their click.
+  if (event == TControlEvent::Change && ((kind->handlers | kind->handlersWhenBound) & kChange) == 0) {
+    event = TControlEvent::Click;
+  }
+  if (event == TControlEvent::Tick) {
+    if (std::optional<TFeaturePage> features = Features()) features->Ticked(control);
+    page_.ApplyRules();
+    return;
+  }
   if (kind->role && event == TControlEvent::Click) {
     if ((record_.handlers[IndexOf(control)] & kClick) == 0) return;
     record_.displayResult = kDisplayPending;
@@ -480,7 +510,16 @@ void TPageBinding::ControlEvent(const TControl& control, TControlEvent event) {
   } else if (value) {
     Store(control, phase, *value);
   }
+  if (std::optional<TFeaturePage> features = Features()) {
+    if (IsClass(control, "TTreeView")) features->TreeChanged(control);
+    if (IsClass(control, "TCheckListBox")) features->CheckListClicked(control);
+  }
   AfterStore(control, *kind);
+}
+
+void TPageBinding::PictureReleased(const TControl& tree, std::size_t node, TScreenPoint at) {
+  if (std::optional<TFeaturePage> features = Features()) features->PictureReleased(tree, node, at);
+  page_.ApplyRules();
 }
 
 void TPageBinding::Store(const TControl& control, std::string_view phase, std::string_view value) {
@@ -603,7 +642,14 @@ void TPageBinding::BrowseResult(const std::string& folder) {
 }
 
 void TPageBinding::RefreshSpaceTexts() {
-  if (services_.spaceTexts != nullptr) services_.spaceTexts->Refresh(dialog_);
+  if (std::optional<TFeaturePage> features = Features()) features->RefreshSpaceTexts();
+}
+
+std::optional<TFeaturePage> TPageBinding::Features() {
+  if (services_.features == nullptr) return std::nullopt;
+  return TFeaturePage(dialog_, page_.FeatureControls(),
+                      {*services_.features, variables_, services_.files, run_.Engine().messages},
+                      record_.focusedComponent);
 }
 
 }  // namespace corvane::dialogs

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/feature_page.h"
 #include "dialogs/pages/destination.h"
+#include "dialogs/run_feature_variables.h"
 #include "dialogs/pages/pages_state.h"
 #include "script/run_context.h"
 
@@ -18,7 +20,8 @@ namespace corvane::dialogs {
 // model (TDialogModel::TakeUserValue): an edit's Text, a check box's or
 // radio button's Checked (every radio button of the group), an ItemIndex, a
 // track bar's Position, a folder control's Directory, FileName, Drive or Path.
-enum class TControlEvent { Click, Change };
+// Tick: a check list item's box was ticked or unticked.
+enum class TControlEvent { Click, Change, Tick };
 
 class TPageBinding {
 public:
@@ -36,6 +39,9 @@ public:
   void RecordDestination();
 
   void ControlEvent(const TControl& control, TControlEvent event);
+  // The mouse went up over the picture of a tree's selected node (its index
+  // in tree order), at that point on the screen.
+  void PictureReleased(const TControl& tree, std::size_t node, TScreenPoint at);
   // A chosen folder into every destination field (TEdit with Tag 2).
   void BrowseResult(const std::string& folder);
   // Every control with Tag 100 read again from its variable.
@@ -60,6 +66,7 @@ private:
   void ConfirmCancel(const TControl& control);
   void Browse(const TControl& control);
   void RefreshSpaceTexts();
+  std::optional<TFeaturePage> Features();
   std::optional<std::string> BoundValue(const TControl& control) const;
 
   TRunContext& run_;
@@ -68,6 +75,7 @@ private:
   TPageWindow& page_;
   TDialogModel& dialog_;
   TPageRecord& record_;
+  TRunFeatureVariables variables_;
 };
 
 }  // namespace corvane::dialogs

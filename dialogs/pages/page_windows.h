@@ -10,6 +10,7 @@
 
 #include "core/message_box.h"
 #include "dialogs/controls/dialog_model.h"
+#include "dialogs/pool/feature_controls.h"
 
 namespace corvane::dialogs {
 
@@ -44,8 +45,8 @@ public:
   virtual void Hide() = 0;
   // Raises on failure.
   virtual void FocusControl(const TControl& control) = 0;
-  // The text of a tree view's selected node; none when no node is selected.
-  virtual std::optional<std::string> SelectedNode(const TControl& tree) const = 0;
+  // What tree views and check lists show beyond their properties.
+  virtual TFeatureControls& FeatureControls() = 0;
   // A progress bar's marquee style, moving every 100 ms while on.
   virtual void SetMarquee(const TControl& bar, bool on) = 0;
 };
@@ -73,14 +74,6 @@ public:
   // The toolkit's select-folder dialog, without owner: one existing folder
   // or none.
   virtual std::optional<std::string> SelectFolder() = 0;
-};
-
-// The space texts of the feature pages, refreshed on the way through fill,
-// restore and some stores.
-class TSpaceTexts {
-public:
-  virtual ~TSpaceTexts() = default;
-  virtual void Refresh(TDialogModel& dialog) = 0;
 };
 
 }  // namespace corvane::dialogs

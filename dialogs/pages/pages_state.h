@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "dialogs/feature_model.h"
 #include "dialogs/pages/page_windows.h"
 
 namespace corvane::dialogs {
@@ -28,6 +29,7 @@ struct TPageRecord {
   std::string target;
   std::string destinationRemainder;
   std::vector<std::uint8_t> handlers;  // by control index
+  std::string focusedComponent;        // whose description and size the space texts show
 };
 
 struct TPagesState {
@@ -50,7 +52,8 @@ struct TPageServices {
   TPageWindows& windows;
   TFileSystem& files;
   TFolderBrowser& browser;
-  TSpaceTexts* spaceTexts = nullptr;  // none: no feature page needs them
+  TFeatureModel* features = nullptr;  // none: feature trees, check lists and space texts stay as designed
+  std::string dialogFolder = {};      // where the documents are, with a trailing backslash
 };
 
 }  // namespace corvane::dialogs

@@ -1,5 +1,6 @@
 #include "dialogs/pages/wizard_pages.h"
 
+#include <exception>
 #include <utility>
 
 #include "core/text_rules.h"
@@ -152,12 +153,31 @@ void TWizardPages::HideDialog(TRunContext& run) {
   PublishWindow(run, 0, CommandName(TCommand::HideDialog));
 }
 
-void TWizardPages::ControlEvent(TPageWindow& page, const TControl& control, TControlEvent event) {
-  if (run_ != nullptr) Binding(page).ControlEvent(control, event);
+// What the windows report runs inside their message loop: an error is
+// shown there and the page stays up.
+template <typename TStep>
+void TWizardPages::Reporting(TStep&& step) noexcept {
+  if (run_ == nullptr) return;
+  try {
+    std::forward<TStep>(step)();
+  } catch (const std::exception& error) {
+    run_->Host().messageBox.Show(0, run_->Caption(), error.what(), kErrorBox);
+  }
 }
 
-void TWizardPages::RefreshTimerTick() {
-  if (run_ != nullptr && run_->Engine().flags.busy) RefreshProgressDisplay({.text = std::string(kKeepProgress)});
+void TWizardPages::ControlEvent(TPageWindow& page, const TControl& control, TControlEvent event) noexcept {
+  Reporting([&] { Binding(page).ControlEvent(control, event); });
+}
+
+void TWizardPages::PictureReleased(TPageWindow& page, const TControl& tree, std::size_t node,
+                                   TScreenPoint at) noexcept {
+  Reporting([&] { Binding(page).PictureReleased(tree, node, at); });
+}
+
+void TWizardPages::RefreshTimerTick() noexcept {
+  Reporting([&] {
+    if (run_->Engine().flags.busy) RefreshProgressDisplay({.text = std::string(kKeepProgress)});
+  });
 }
 
 void TWizardPages::RefreshProgressDisplay(const TProgressValues& values) {

@@ -24,11 +24,13 @@ public:
   int DisplayDialog(TRunContext& run) override;
   void HideDialog(TRunContext& run);
 
-  // What the pool's windows report, while a run is on.
-  void ControlEvent(TPageWindow& page, const TControl& control, TControlEvent event);
+  // What the pool's windows report, while a run is on. An error is shown
+  // to the user and the page stays up.
+  void ControlEvent(TPageWindow& page, const TControl& control, TControlEvent event) noexcept;
+  void PictureReleased(TPageWindow& page, const TControl& tree, std::size_t node, TScreenPoint at) noexcept;
   // Each dialog's one-second timer: while a worker runs, the current page
   // shows the progress state.
-  void RefreshTimerTick();
+  void RefreshTimerTick() noexcept;
   // The current page's progress controls from these values; the text
   // kKeepProgress shows the progress state instead.
   void RefreshProgressDisplay(const TProgressValues& values);
@@ -49,6 +51,8 @@ private:
   TDisplayOutcome Display(TRunContext& run, const std::string& key, bool modal);
   void Place(TPageWindow& page);
   void ShowPage(TRunContext& run, TPageWindow& page, bool comingUp);
+  template <typename TStep>
+  void Reporting(TStep&& step) noexcept;
   TPageBinding Binding(TPageWindow& page) { return TPageBinding(*run_, services_, state_, page); }
 
   TPageServices services_;

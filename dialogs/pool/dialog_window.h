@@ -12,7 +12,8 @@
 
 namespace corvane::dialogs {
 
-// What the user did to a control; the binding of a later display listens.
+// What the user did to a control, and the dialog's refresh timer; the
+// binding of a later display listens.
 class TControlEvents {
 public:
   virtual ~TControlEvents() = default;
@@ -26,6 +27,8 @@ public:
   // The mouse button went up over the picture of the tree's selected node
   // (its index in tree order); `at` is where, on the screen.
   virtual void PictureReleased(const TControl&, std::size_t, TScreenPoint) {}
+  // Once a second, whether the dialog is shown or not.
+  virtual void RefreshTimerTicked() {}
 };
 
 // One dialog instance's window, hidden from its creation on.

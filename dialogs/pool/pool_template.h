@@ -27,7 +27,6 @@ struct TPoolTemplate {
   std::int32_t displayResult = 0;         // -1 while a modal display waits
   std::string resultName;                 // the control that ended a display with code 8
   std::string rulesText;                  // the rules file's lines as comma text
-  std::string focusedComponent;           // last selected in the feature tree or check list
 
   // The dialog file's name without folder: the key of its translations.
   std::string Hint() const { return model.Dialog().Find("Hint")->text; }

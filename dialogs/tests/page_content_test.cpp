@@ -13,6 +13,7 @@
 #include "dialogs/feature_tree.h"
 #include "dialogs/forms/form_text_parser.h"
 #include "dialogs/space_texts.h"
+#include "dialogs/tests/fake_feature_controls.h"
 #include "dialogs/tests/fake_variables.h"
 #include "tests/support/fake_file_system.h"
 
@@ -22,32 +23,7 @@ namespace {
 using Nodes = std::vector<TTreeNodeContent>;
 constexpr std::size_t kRoot = TTreeNodeContent::kNoParent;
 
-// What a tree and a check list show, and the menu item the user will pick.
-class TFakeFeatureControls final : public TFeatureControls {
-public:
-  void ShowTreeNodes(const TControl&, std::span<const TTreeNodeContent> shown) override {
-    nodes.assign(shown.begin(), shown.end());
-    selected = nodes.empty() ? std::nullopt : std::optional<std::size_t>(0);
-  }
-  std::vector<TTreeNodeContent> TreeNodes(const TControl&) const override { return nodes; }
-  void ShowTreePictures(const TControl&, std::span<const int> pictures) override {
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-      nodes[i].picture = pictures[i];
-  }
-  std::optional<std::size_t> SelectedTreeNode(const TControl&) const override { return selected; }
-  std::optional<TFeatureMenuItem> ChooseFeatureState(TScreenPoint at) override {
-    menuOpenedAt.push_back(at.x);
-    return choice;
-  }
-  void ShowTicks(const TControl&, const std::vector<bool>& shown) override { ticks = shown; }
-  std::vector<bool> Ticks(const TControl&) const override { return ticks; }
-
-  Nodes nodes;
-  std::optional<std::size_t> selected;
-  std::optional<TFeatureMenuItem> choice;
-  std::vector<int> menuOpenedAt;
-  std::vector<bool> ticks;
-};
+using test::TFakeFeatureControls;
 
 TDialogModel Page(const std::string& controls) {
   return TDialogModel(forms::ParseFormText("object Features: TPage\n" + controls + "end\n"));

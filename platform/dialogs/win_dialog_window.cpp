@@ -18,6 +18,15 @@ namespace {
 using dialogs::TControl;
 
 constexpr const char* kDialogClass = "TPoolTemplate";
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshMilliseconds = 1000;
+constexpr UINT kAboutCommand = 1025;
+constexpr const char* kAboutEntry = "About Corvane Wizard...";
+constexpr const char* kAboutCaption = "Corvane Wizard";
+constexpr const char* kAboutText =
+    "Corvane Wizard\r\rThe setup engine of the Corvane authoring system, made by the Corvane developers.";
+// The hidden main window of the application the dialogs belong to.
+constexpr const char* kApplicationClass = "TApplication";
 constexpr int kFirstControlId = 0x4000;  // clear of IDOK, IDCANCEL and a combo's own parts
 constexpr int kDefaultFontHeight = -11;
 
@@ -300,7 +309,10 @@ void DrawCheckItem(const DRAWITEMSTRUCT& item, COLORREF text, COLORREF back) {
 }  // namespace
 
 TWinDialogWindows::TWinDialogWindows(const TMessageTable& messages)
-    : dpi_(ScreenDpi()), imageLists_(messages, dpi_, commonControls_), measuring_(CreateCompatibleDC(nullptr)) {
+    : messages_(messages),
+      dpi_(ScreenDpi()),
+      imageLists_(messages, dpi_, commonControls_),
+      measuring_(CreateCompatibleDC(nullptr)) {
   using TInitCommonControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   if (auto init = commonControls_.Bind<TInitCommonControls>("InitCommonControlsEx")) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -409,7 +421,7 @@ DWORD DialogStyle(const TControl& dialog) {
 
 DWORD DialogExtendedStyle(const TControl& dialog) {
   const std::string_view border = Property(dialog, "BorderStyle");
-  DWORD style = WS_EX_CONTROLPARENT;
+  DWORD style = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;  // a task-bar button of its own
   if (EqualIgnoringCase(border, "bsDialog")) style |= WS_EX_DLGMODALFRAME;
   if (EqualIgnoringCase(border, "bsToolWindow") || EqualIgnoringCase(border, "bsSizeToolWin"))
     style |= WS_EX_TOOLWINDOW;
@@ -451,6 +463,7 @@ TWinDialogWindow::TWinDialogWindow(dialogs::TDialogModel& model, TWinDialogWindo
     live->kind->update(*live, "");
   }
   model_.SetObserver(this);
+  SetTimer(window_.Get(), kRefreshTimer, kRefreshMilliseconds, nullptr);
 }
 
 TWinDialogWindow::~TWinDialogWindow() {
@@ -639,7 +652,6 @@ TLiveControl* TWinDialogWindow::LiveOfWindow(HWND window) const {
 }
 
 void TWinDialogWindow::PropertyWritten(const TControl& control, const dialogs::TPropertySlot& property) {
-  if (syncing_) return;
   const std::string_view name = property.info->name;
   if (&control == &model_.Dialog()) {
     if (Touches(name, "Caption")) SetWindowTextA(window_.Get(), property.text.c_str());
@@ -771,16 +783,43 @@ void TWinDialogWindow::Clicked(const TLiveControl& live) {
   if (events_ != nullptr) events_->Clicked(*live.control);
 }
 
-void TWinDialogWindow::Sync(TLiveControl& live, std::string_view property, const std::string& text) {
-  if (live.control->Find(property) == nullptr) return;
-  syncing_ = true;
+void TWinDialogWindow::TakeUserValue(const TLiveControl& live, std::string_view property, const std::string& text) {
   try {
-    model_.WriteProperty(live.control->Name(), property, text);
+    model_.TakeUserValue(*live.control, property, text);
   } catch (const dialogs::TPropertyError&) {
     // The window holds what the property cannot: the model keeps its value.
   }
-  syncing_ = false;
 }
+
+void TWinDialogWindow::PrepareSystemMenu() {
+  GetSystemMenu(window_.Get(), TRUE);  // back to the system's, so nothing is added twice
+  HMENU menu = GetSystemMenu(window_.Get(), FALSE);
+  if (menu == nullptr) return;
+  EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, kAboutCommand, kAboutEntry);
+  HBITMAP mark = toolkit_.ImageLists().Image();
+  SetMenuItemBitmaps(menu, kAboutCommand, MF_BYCOMMAND, mark, mark);
+}
+
+void TWinDialogWindow::ShowAbout() {
+  MessageBoxA(window_.Get(), kAboutText, kAboutCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+namespace {
+
+// The application's own hidden main window keeps out of sight: it is the
+// window of class TApplication titled with the executable's name.
+void HideApplicationWindow(HWND dialog) {
+  std::string path(MAX_PATH, '\0');
+  path.resize(GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  std::string name = path.substr(path.find_last_of('\\') + 1);
+  name = name.substr(0, name.rfind('.'));
+  HWND application = FindWindowA(kApplicationClass, name.c_str());
+  if (application != nullptr && application != dialog) ShowWindow(application, SW_HIDE);
+}
+
+}  // namespace
 
 namespace {
 
@@ -800,7 +839,7 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
     if (events_ != nullptr) events_->Changed(*live.control);
   };
   if (const std::optional<TFolderChoice> choice = FolderChoice(live, code, detail)) {
-    Sync(live, choice->property, choice->text);
+    TakeUserValue(live, choice->property, choice->text);
     if (choice->refill) live.kind->update(live, choice->property);
     changed();
     return;
@@ -811,7 +850,7 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
       break;
     case TEventKind::Check:
       if (code != BN_CLICKED) break;
-      Sync(live, "Checked", SendMessageA(live.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? "True" : "False");
+      TakeUserValue(live, "Checked", SendMessageA(live.window, BM_GETCHECK, 0, 0) == BST_CHECKED ? "True" : "False");
       changed();
       break;
     case TEventKind::Radio:
@@ -827,27 +866,27 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
       break;
     case TEventKind::EditText:
       if (code != EN_CHANGE) break;
-      Sync(live, "Text", WindowText(live.window));
-      Sync(live, "Lines", WindowText(live.window));
+      TakeUserValue(live, "Text", WindowText(live.window));
+      TakeUserValue(live, "Lines", WindowText(live.window));
       changed();
       break;
     case TEventKind::ListIndex:
       if (code == kTicked && events_ != nullptr) events_->Ticked(*live.control);
       if (code != LBN_SELCHANGE) break;
-      Sync(live, "ItemIndex", std::to_string(SendMessageA(live.window, LB_GETCURSEL, 0, 0)));
+      TakeUserValue(live, "ItemIndex", std::to_string(SendMessageA(live.window, LB_GETCURSEL, 0, 0)));
       changed();
       break;
     case TEventKind::ComboText: {
       if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) break;
       const LRESULT index = SendMessageA(live.window, CB_GETCURSEL, 0, 0);
       if (code == CBN_SELCHANGE) {
-        Sync(live, "ItemIndex", std::to_string(index));
-        Sync(live, "Text", ComboItem(live.window, index));
+        TakeUserValue(live, "ItemIndex", std::to_string(index));
+        TakeUserValue(live, "Text", ComboItem(live.window, index));
         const auto chosen = static_cast<std::size_t>(index);
-        if (index >= 0 && chosen < live.paths.size()) Sync(live, "Drive", live.paths[chosen].substr(0, 1));
-        if (index >= 0 && chosen < live.filters.size()) Sync(live, "Mask", live.filters[chosen]);
+        if (index >= 0 && chosen < live.paths.size()) TakeUserValue(live, "Drive", live.paths[chosen].substr(0, 1));
+        if (index >= 0 && chosen < live.filters.size()) TakeUserValue(live, "Mask", live.filters[chosen]);
       } else {
-        Sync(live, "Text", WindowText(live.window));
+        TakeUserValue(live, "Text", WindowText(live.window));
       }
       changed();
       break;
@@ -858,7 +897,7 @@ void TWinDialogWindow::Notify(TLiveControl& live, int code, LPARAM detail) {
           upDown ? SendMessageA(live.window, UDM_GETPOS32, 0, 0) : SendMessageA(live.window, TBM_GETPOS, 0, 0);
       // Track bars also report the end of a move that changed nothing.
       if (std::to_string(position) == Property(*live.control, "Position")) break;
-      Sync(live, "Position", std::to_string(position));
+      TakeUserValue(live, "Position", std::to_string(position));
       changed();
       break;
     }
@@ -886,11 +925,27 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
       return button != nullptr ? MAKELRESULT(button->id, DC_HASDEFID) : 0;
     }
     case WM_CLOSE:
-      if (const TLiveControl* cancel = ButtonWith("Cancel")) Clicked(*cancel);
+      if (mayClose_) Hide();
       return 0;
     case WM_NEXTDLGCTL:
       MoveFocus(wParam, LOWORD(lParam) != 0);
       return 0;
+    case WM_TIMER:
+      if (wParam != kRefreshTimer) break;
+      KillTimer(window, kRefreshTimer);
+      if (events_ != nullptr) events_->RefreshTimerTicked();
+      SetTimer(window, kRefreshTimer, kRefreshMilliseconds, nullptr);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) HideApplicationWindow(window);
+      break;
+    case WM_SYSCOMMAND:
+      if (wParam == kAboutCommand) {
+        ShowAbout();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) HideApplicationWindow(window);
+      break;
     case WM_COMMAND: {
       TLiveControl* live = lParam != 0 ? LiveOfWindow(reinterpret_cast<HWND>(lParam)) : nullptr;
       if (live == nullptr && LOWORD(wParam) >= kFirstControlId) live = LiveOfWindow(GetDlgItem(window, LOWORD(wParam)));
@@ -925,8 +980,9 @@ LRESULT TWinDialogWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARA
       return TRUE;
     }
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // A mnemonic of a static comes as a move to it and then one on to the next

@@ -43,9 +43,12 @@ public:
   HANDLE GlyphImages(HBITMAP glyph, int cells);
   void FreeImages(HANDLE images);
 
+  const TMessageTable& Messages() const { return messages_; }
+
   const TImageListPool& ImageLists() const { return imageLists_; }
 
 private:
+  const TMessageTable& messages_;
   TSystemLibrary commonControls_{"comctl32.dll", TSystemLibrary::TLookup::Manifest};
   TSystemLibrary richEdit_{"riched20.dll"};
   int dpi_;
@@ -64,6 +67,10 @@ public:
   void Show() override;
   void Hide() override;
   void SetEvents(dialogs::TControlEvents* events) override { events_ = events; }
+  // The answer to the close query: a displayed page closes only through its buttons.
+  void SetMayClose(bool mayClose) { mayClose_ = mayClose; }
+  // As it becomes visible: a fresh system menu with the About entry.
+  void PrepareSystemMenu();
   void RaiseKeptError() override;
   void KeepError(std::exception_ptr error) { keptError_ = error; }
   void PropertyWritten(const dialogs::TControl& control, const dialogs::TPropertySlot& property) override;
@@ -113,7 +120,8 @@ private:
   void ApplyCommon(TLiveControl& live, std::string_view property);
   void RefreshLook();
   const dialogs::TControl& ParentOf(const dialogs::TControl& control) const;
-  void Sync(TLiveControl& live, std::string_view property, const std::string& text);
+  void TakeUserValue(const TLiveControl& live, std::string_view property, const std::string& text);
+  void ShowAbout();
   TLiveControl* LiveOfWindow(HWND window) const;
   void Notify(TLiveControl& live, int code, LPARAM detail);
   LRESULT ColourControl(HWND child, HDC dc);
@@ -124,7 +132,7 @@ private:
   TWinDialogWindows& toolkit_;
   dialogs::TControlEvents* events_ = nullptr;
   int designDpi_ = 96;
-  bool syncing_ = false;        // a write that came from the window itself
+  bool mayClose_ = true;
   bool mnemonicTaken_ = false;  // a label's mnemonic moved the focus; the move on after it is not made
   std::exception_ptr keptError_;
   TWindowHandleOwner window_;

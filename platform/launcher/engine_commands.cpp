@@ -18,7 +18,7 @@ std::string TInstanceMediaPlaces::OfflineSource() const { return instance_.Offli
 std::string TInstanceMediaPlaces::RevisionCode() const { return instance_.Identity().revisionCode; }
 
 TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance,
-                                 TInstallerApi& installer, const std::string& workFolder)
+                                 TInstallerApi& installer, dialogs::TDialogPool& pool, const std::string& workFolder)
     : stringServices_{system.letterCase, system.files, system.facts},
       archiveCommands_(table_, system.files),
       programCommands_(table_, system.files),
@@ -32,7 +32,10 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
       systemInfoServices_{system.files, system.shellFolders},
       registration_(system.files, system.registry),
       applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), webMedia_.Step(),
-                      instance, features, registration_, sourcePrompt_, LanguageIdentifier}) {
+                      instance, features, registration_, sourcePrompt_, LanguageIdentifier}),
+      pageWindows_(pool),
+      pages_({pageWindows_, system.files, folderBrowser_, &features, pool.State().dialogFolder}) {
+  pageWindows_.ReportTo(pages_);
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);
   RegisterRegistryCommands(table_, registryServices_);
@@ -42,6 +45,7 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
   RegisterFeatureCommands(table_, features);
   RegisterInstanceCommands(table_, instance);
   applyCommands_.Register(table_);
+  dialogs::RegisterPageCommands(table_, pages_);
 }
 
 }  // namespace corvane

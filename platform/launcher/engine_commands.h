@@ -8,8 +8,11 @@
 #include "actions/registry_commands.h"
 #include "actions/string_commands.h"
 #include "actions/system_settings.h"
+#include "dialogs/pages/wizard_pages.h"
+#include "dialogs/pool/dialog_pool.h"
 #include "platform/actions/windows_program_commands.h"
 #include "platform/actions/windows_service_commands.h"
+#include "platform/dialogs/win_page_windows.h"
 #include "platform/installer/win_apply_services.h"
 #include "platform/media/windows_archive_commands.h"
 #include "platform/media/windows_web_media.h"
@@ -36,17 +39,20 @@ private:
   TProductInstance& instance_;
 };
 
-// The system, the feature model and the product instance belong to the run, which uses
-// them beyond the commands; both must outlive this. Plug-in libraries without
-// a media folder are taken from the work folder.
+// The system, the feature model, the product instance and the dialog pool
+// belong to the run, which uses them beyond the commands; they must outlive
+// this. Plug-in libraries without a media folder are taken from the work
+// folder.
 class TEngineCommands {
 public:
   TEngineCommands(TWindowsSystem& system, TFeatureModel& features, TProductInstance& instance, TInstallerApi& installer,
-                  const std::string& workFolder);
+                  dialogs::TDialogPool& pool, const std::string& workFolder);
   TEngineCommands(const TEngineCommands&) = delete;
   TEngineCommands& operator=(const TEngineCommands&) = delete;
 
   TCommandTable& Table() { return table_; }
+  // The wizard pages follow the run from its first command to its end.
+  TRunHook& Pages() { return pages_; }
 
 private:
   TCommandTable table_;
@@ -66,6 +72,9 @@ private:
   TWinRegistrationSystem registration_;
   TWinSourceFolderPrompt sourcePrompt_;
   TApplyCommands applyCommands_;
+  TWinPageWindows pageWindows_;
+  TWinFolderBrowser folderBrowser_;
+  dialogs::TWizardPages pages_;
 };
 
 }  // namespace corvane

@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   corvane::TStartupSequence sequence(
       {host, system.files, system.facts, system.messageBox, messages, dialogs,
        [&](const corvane::TScriptContainer& container, const corvane::TLaunchFacts& facts) {
-         return corvane::RunScript(container, facts, messages, system);
+         return corvane::RunScript(container, facts, messages, system, pool);
        }});
   return sequence.Run();
 }

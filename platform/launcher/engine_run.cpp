@@ -36,13 +36,13 @@ private:
 }  // namespace
 
 int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages,
-              TWindowsSystem& system) {
+              TWindowsSystem& system, dialogs::TDialogPool& pool) {
   TEngineContext engine(StartOptionsOf(facts.commandLine), system.letterCase);
   engine.messages = messages;
   TWinInstallerApi installer;
   TFeatureModel features(container.Sections().componentSizes);
   TProductInstance instance(system.SetupSystem(), installer, features);
-  TEngineCommands commands(system, features, instance, installer, facts.workFolder);
+  TEngineCommands commands(system, features, instance, installer, pool, facts.workFolder);
   TSetupTranslator translator(system.files, {facts.workFolder, container.Sections().title}, messages);
   TWinLanguagePrompt languagePrompt;
   // A maintenance run takes the language its product recorded in its cache.
@@ -52,9 +52,11 @@ int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, cons
       UserDefaultLanguage());
   TEngineRunInitialiser initialiser({.system = system.SetupSystem(), .product = instance, .language = &chooser});
   TContainerValidator validator(system.letterCase);
-  TInterpreter interpreter(
-      engine, system.ScriptHost(), commands.Table(),
-      {.initialiser = initialiser, .validator = &validator, .translator = &translator, .hooks = {&instance}});
+  TInterpreter interpreter(engine, system.ScriptHost(), commands.Table(),
+                           {.initialiser = initialiser,
+                            .validator = &validator,
+                            .translator = &translator,
+                            .hooks = {&instance, &commands.Pages()}});
   return interpreter.Run(container, facts.packagePath);
 }
 

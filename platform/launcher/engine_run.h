@@ -14,8 +14,9 @@ class TMessageTable;
 class TScriptContainer;
 
 // Validates and runs the script; returns the exit code it set.
+// The pool holds the script's dialogs, loaded by the start-up.
 int RunScript(const TScriptContainer& container, const TLaunchFacts& facts, const TMessageTable& messages,
-              TWindowsSystem& system);
+              TWindowsSystem& system, dialogs::TDialogPool& pool);
 
 // The setup resource into the work folder: every item, with its folders,
 // replacing what is there.

@@ -33,17 +33,12 @@ std::string_view SubsystemText(TSubsystem subsystem) {
 
 std::string CommandTable() {
   std::string table = "| command | part of | when the script reaches it |\n|---|---|---|\n";
-  std::string notYet;
   for (const TCommandInfo& row : kCommandCatalogue) {
     const std::string quoted = "\"" + std::string(row.name) + "\"";
-    if (row.availability == TAvailability::NotYet) {
-      notYet += (notYet.empty() ? "" : ", ") + quoted;
-      continue;
-    }
     table += "| " + quoted + " | " + std::string(SubsystemText(row.subsystem)) + " | " +
              (row.execution == TExecution::Deferred ? "recorded for the installer" : "runs") + " |\n";
   }
-  return table + "\nNot run yet, skipped like an unknown name: " + notYet + ".\n";
+  return table;
 }
 
 std::string ReadmeTable() {

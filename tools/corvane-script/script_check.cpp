@@ -97,9 +97,6 @@ private:
       Add(TSeverity::Warning, index, std::move(message));
       return;
     }
-    if (command->availability == TAvailability::NotYet) {
-      Add(TSeverity::Warning, index, Quoted(name) + " is not run by this engine yet: it skips the command");
-    }
     if (command->id == TCommand::DisplayDialog && resources_ != nullptr) {
       WarnAboutDialogFiles(index);
     }

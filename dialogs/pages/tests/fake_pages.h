@@ -15,6 +15,7 @@
 #include "dialogs/controls/dialog_rules.h"
 #include "dialogs/forms/form_text_parser.h"
 #include "dialogs/pages/page_windows.h"
+#include "dialogs/tests/fake_feature_controls.h"
 
 namespace corvane::test {
 
@@ -60,7 +61,7 @@ public:
     if (focusFails) throw std::runtime_error("cannot focus");
     focused = control.Name();
   }
-  std::optional<std::string> SelectedNode(const TControl&) const override { return selectedNode; }
+  dialogs::TFeatureControls& FeatureControls() override { return features; }
   void SetMarquee(const TControl&, bool on) override { marquee = on; }
 
   // The user moves the window.
@@ -79,7 +80,7 @@ public:
   bool mayClose = true;
   bool focusFails = false;
   std::string focused;
-  std::optional<std::string> selectedNode;
+  TFakeFeatureControls features;
   std::optional<bool> marquee;
   std::vector<std::string> placements;
   std::function<void(TFakePage&)> onShow;

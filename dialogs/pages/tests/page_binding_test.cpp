@@ -316,14 +316,15 @@ TEST(PageStore, EachKindWritesTheUsersValueBack) {
 TEST(PageStore, ATreeStoresItsSelectedNodeAtFillAndOnChange) {
   TPageRun run;
   TFakePage& page = run.windows.Add("0", "page.dfm", "object T: TTreeView\n Hint = 'NODE'\n end\n");
-  page.selectedNode = "Docs";
+  page.features.nodes = {{.text = "Docs"}, {.text = "Tools"}};
+  page.features.Select("Docs");
   run.WithBinding(page, {}, [&](TPageBinding& binding, TRunContext& context) {
     binding.Fill();
     EXPECT_EQ(context.Store().Get("NODE"), "Docs");
-    page.selectedNode = std::nullopt;
+    page.features.Select(std::nullopt);
     binding.ControlEvent(page.Control("T"), TControlEvent::Change);
     EXPECT_EQ(context.Store().Get("NODE"), "Docs");
-    page.selectedNode = "Tools";
+    page.features.Select("Tools");
     binding.ControlEvent(page.Control("T"), TControlEvent::Change);
     EXPECT_EQ(context.Store().Get("NODE"), "Tools");
   });

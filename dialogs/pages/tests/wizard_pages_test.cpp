@@ -244,5 +244,26 @@ TEST(DisplayDialog, ANonProgressValueEndsTheScriptWhileAPageIsUp) {
   EXPECT_EQ(run.runner.Trace(), "");
 }
 
+// What the windows report: a check box's new value comes as a change and
+// stores like its click; an error in a handler is shown and the page stays.
+TEST(DisplayDialog, WindowReportsStoreAndTheirErrorsAreShownWhileThePageStaysUp) {
+  TWizardRun run;
+  TFakePage& page = run.windows.Add("1", "page.dfm",
+                                    "object Agree: TRzCheckBox\n Hint = 'AGREED'\n end\n"
+                                    "object Typed: TEdit\n Hint = 'TYPED'\n end\n"
+                                    "object Mirror: TEdit\n Hint = 'MISSING'\n Tag = 100\n end\n"
+                                    "object Next: TButton\n Tag = 1\n end\n");
+  run.actions = {[](TFakePage& shown, dialogs::TWizardPages& pages) {
+                   shown.Model().TakeUserValue(shown.Control("Agree"), "Checked", "True");
+                   pages.ControlEvent(shown, shown.Control("Agree"), TControlEvent::Change);
+                 },
+                 Type("Typed", "x"), Click("Next")};
+  run.runner.Run({Set("AGREED", "FALSE"), Dialog("page", "R"), Trace("$AGREED$ $TYPED$ $R$")});
+  EXPECT_EQ(run.runner.Trace(), "TRUE x NEXT");
+  ASSERT_EQ(run.runner.host.messageBox.boxes.size(), 1u);
+  EXPECT_NE(run.runner.host.messageBox.boxes[0].text.find("MISSING"), std::string::npos);
+  EXPECT_TRUE(page.visible);
+}
+
 }  // namespace
 }  // namespace corvane::test

@@ -5,6 +5,7 @@
 
 #include "dialogs/feature_model.h"
 #include "installer/product_instance.h"
+#include "platform/dialogs/win_dialog_window.h"
 #include "platform/installer/win_installer_api.h"
 #include "platform/system/windows_system.h"
 #include "script/command_catalogue.h"
@@ -22,7 +23,10 @@ TEST(EngineCommands, RegistersExactlyTheCatalogueRowsItRuns) {
   TWinInstallerApi installer;
   TFeatureModel features;
   TProductInstance instance(system.SetupSystem(), installer, features);
-  TEngineCommands commands(system, features, instance, installer, "C:\\work\\");
+  const TMessageTable messages;
+  TWinDialogWindows windows(messages);
+  dialogs::TDialogPool pool(system.files, windows);
+  TEngineCommands commands(system, features, instance, installer, pool, "C:\\work\\");
 
   const std::vector<std::string_view> names = commands.Table().Names();
   const std::set<std::string_view> registered(names.begin(), names.end());
@@ -30,10 +34,7 @@ TEST(EngineCommands, RegistersExactlyTheCatalogueRowsItRuns) {
     EXPECT_NE(FindCommand(name), nullptr) << "\"" << name << "\" has a handler but no row in the catalogue";
   }
   for (const TCommandInfo& row : kCommandCatalogue) {
-    const bool runs = row.availability == TAvailability::Runs;
-    EXPECT_EQ(registered.contains(row.name), runs)
-        << "\"" << row.name << "\" is "
-        << (runs ? "marked as run but has no handler" : "marked not yet but has a handler");
+    EXPECT_TRUE(registered.contains(row.name)) << "\"" << row.name << "\" has a row but no handler";
   }
 }
 

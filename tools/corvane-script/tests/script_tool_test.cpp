@@ -250,9 +250,7 @@ TEST_F(ScriptTool, CheckReportsWhereTheEngineWouldStop) {
       {"a result without its variable", "  Is MSI Setup Installed\n    {PRODUCT}\n", "3: Variable required\n"},
       {"a string command on an undefined variable", "  Convert Case\n    NAME\n    0\n",
        "3: Variable not defined: NAME\n"},
-      {"a dialog without its name", "  Display Dialog\n    ||\n",
-       "3: Dialog name not specified\n"
-       "3: warning: \"Display Dialog\" is not run by this engine yet: it skips the command\n"},
+      {"a dialog without its name", "  Display Dialog\n    ||\n", "3: Dialog name not specified\n"},
       {"a message box in a wizard loop",
        "  Wizard Loop\n  MessageBox\n    Title\n    Text\n    0\n    1\n    ||\n  End\n",
        "4: Statements other than DISPLAY DIALOG not allowed inside WIZARD LOOP\n"},
@@ -282,7 +280,8 @@ TEST_F(ScriptTool, CheckReportsWhereTheEngineWouldStop) {
 }
 
 // Plug-ins are known names in any letter case, disabled lines are never run,
-// and a name far from every known one gets no guess.
+// a command the engine runs ("Hide Dialog") is no warning, and a name far
+// from every known one gets no guess.
 TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
   WriteBytes(Path("skips.cvscript"),
              "title: t\n"
@@ -306,7 +305,7 @@ TEST_F(ScriptTool, CheckWarnsOfCommandsTheEngineWouldSkip) {
                 file +
                 ":7: warning: \"Code Folding Region\" is neither a command of the engine nor a plug-in of this "
                 "script: the engine skips it\n" +
-                file + ":9: warning: \"Hide Dialog\" is not run by this engine yet: it skips the command\n" + file +
+                file +
                 ":10: warning: \"set variable\" is neither a command of the engine nor a plug-in of this script: "
                 "the engine skips it; did you mean \"Set Variable\"?\n");
 }
@@ -328,19 +327,16 @@ TEST_F(ScriptTool, CheckLooksForDialogFilesInTheResourceFolder) {
                  "  Display Dialog [disabled]\n" + display("Gone") +   // 13: never shown
                  "  Display Dialog\n" + display("Finish"));            // 18: neither
   const std::string file = Path("dialogs.cvscript");
-  const std::string notYet = ": warning: \"Display Dialog\" is not run by this engine yet: it skips the command\n";
   const std::string folder = "\"" + Path("res") + "\"";
 
   const TRun run = RunTool({"check", file, "--resource", Path("res")});
   EXPECT_EQ(run.code, kExitOk);
-  EXPECT_EQ(run.out, file + ":3" + notYet +  //
-                         file + ":3: warning: the rules file \"Welcome.dfm.kelf\" is not in the resource folder " +
-                         folder + "\n" + file + ":8" + notYet + file + ":18" + notYet +  //
-                         file + ":18: warning: the dialog file \"Finish.dfm\" is not in the resource folder " + folder +
-                         "\n" +  //
-                         file + ":18: warning: the rules file \"Finish.dfm.kelf\" is not in the resource folder " +
-                         folder + "\n");
-  EXPECT_EQ(RunTool({"check", file}).out, file + ":3" + notYet + file + ":8" + notYet + file + ":18" + notYet);
+  EXPECT_EQ(
+      run.out,
+      file + ":3: warning: the rules file \"Welcome.dfm.kelf\" is not in the resource folder " + folder + "\n" +  //
+          file + ":18: warning: the dialog file \"Finish.dfm\" is not in the resource folder " + folder + "\n" +  //
+          file + ":18: warning: the rules file \"Finish.dfm.kelf\" is not in the resource folder " + folder + "\n");
+  EXPECT_EQ(RunTool({"check", file}).out, "");
 }
 
 // JSON cannot carry the engine's 8-bit texts: high bytes and line breaks are escaped.
