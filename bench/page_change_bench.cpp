@@ -16,6 +16,7 @@
 #include "dialogs/feature_model.h"
 #include "dialogs/pages/tests/fake_pages.h"
 #include "dialogs/pages/wizard_pages.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_page_windows.h"
 #include "platform/system/windows_system.h"
 #include "platform/ui/window_kit.h"
@@ -75,7 +76,8 @@ int main() {
   TWindowsSystem system;
   const TMessageTable messages;
   TWinDialogWindows windows(messages);
-  dialogs::TDialogPool pool(system.files, windows);
+  TWinCurrentFolder currentFolder;
+  dialogs::TDialogPool pool(system.files, windows, currentFolder);
   const std::string file = test::FixturePath("dialogs/bench_page.dfm");
   pool.Create(file.substr(0, file.rfind('\\')));
   for (const char* key : {"2", "3", "9"})  // the two lines of the loop, and one page never displayed

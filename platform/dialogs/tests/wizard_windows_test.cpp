@@ -20,6 +20,7 @@
 #include "dialogs/feature_model.h"
 #include "dialogs/pages/tests/fake_pages.h"
 #include "dialogs/pages/wizard_pages.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_page_windows.h"
 #include "platform/system/windows_system.h"
 #include "platform/ui/window_kit.h"
@@ -165,7 +166,8 @@ protected:
   TWindowsSystem system;
   const TMessageTable messages;
   TWinDialogWindows windows{messages};
-  dialogs::TDialogPool pool{system.files, windows};
+  TWinCurrentFolder currentFolder;
+  dialogs::TDialogPool pool{system.files, windows, currentFolder};
   TWinPageWindows pageWindows{pool};
   test::TFakeFolderBrowser browser;
   TFeatureModel features;

@@ -5,6 +5,7 @@
 
 #include "dialogs/feature_model.h"
 #include "installer/product_instance.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_dialog_window.h"
 #include "platform/installer/win_installer_api.h"
 #include "platform/system/windows_system.h"
@@ -25,7 +26,8 @@ TEST(EngineCommands, RegistersExactlyTheCatalogueRowsItRuns) {
   TProductInstance instance(system.SetupSystem(), installer, features);
   const TMessageTable messages;
   TWinDialogWindows windows(messages);
-  dialogs::TDialogPool pool(system.files, windows);
+  TWinCurrentFolder currentFolder;
+  dialogs::TDialogPool pool(system.files, windows, currentFolder);
   TEngineCommands commands(system, features, instance, installer, pool, "C:\\work\\");
 
   const std::vector<std::string_view> names = commands.Table().Names();
