@@ -27,6 +27,10 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+// An item index that is none (std::optional here trips GCC's
+// maybe-uninitialized analysis at -O3).
+constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+
 // A piece of inline content, before it is placed on a line.
 struct TInline {
   enum class TKind { Word, Space, Picture, Break };
@@ -307,9 +311,15 @@ private:
 
   int Top(const TStyle& style, TFlow& flow) const { return flow.y + std::max(flow.pendingMargin, style.margin.top); }
 
-  std::size_t Reserve() {
+  // A place for a background, filled in once its size is known.
+  std::size_t Reserve(bool wanted) {
+    if (!wanted) return kNoItem;
     list_.items.emplace_back(TFill{});
     return list_.items.size() - 1;
+  }
+
+  void Fill(std::size_t slot, const TRect& box, const std::optional<TColour>& colour) {
+    if (slot != kNoItem) list_.items[slot] = TFill{box, *colour};
   }
 
   void Block(std::size_t node, TFlow& flow) {
@@ -325,7 +335,7 @@ private:
     }
     if (const auto id = n.Attribute("id")) list_.anchors.push_back({std::string(*id), top});
     const bool page = n.tag == "body" || n.tag == "html";
-    const std::optional<std::size_t> fill = style.background && !page ? std::optional(Reserve()) : std::nullopt;
+    const std::size_t fill = Reserve(style.background && !page);
     const int inset = style.border;
     TFlow inner;
     inner.left = left + inset + style.padding.left;
@@ -339,7 +349,7 @@ private:
     int bottom = inner.y + inner.pendingMargin + style.padding.bottom + inset;
     if (style.height && !style.height->percent) bottom = std::max(bottom, top + style.height->value);
     const TRect box{left, top, left + width, bottom};
-    if (fill) list_.items[*fill] = TFill{box, *style.background};
+    Fill(fill, box, style.background);
     if (inset > 0) list_.items.emplace_back(TFrame{box, style.borderColour.value_or(0x808080), inset});
     flow.y = bottom;
     flow.pendingMargin = style.margin.bottom;
@@ -491,7 +501,7 @@ private:
     int x = flow.left + (align == TTextAlign::Center ? free / 2 : align == TTextAlign::Right ? free : 0);
     PlaceMarker(baseline);
     // Indices: adding items moves them.
-    std::optional<std::size_t> run, area;
+    std::size_t run = kNoItem, area = kNoItem;
     for (const TInline* item : line) {
       if (item->kind == TInline::TKind::Break) continue;
       if (item->kind == TInline::TKind::Word && item->text.empty()) {
@@ -502,11 +512,11 @@ private:
       const TRect box = Box(*item, x, baseline);
       if (item->kind == TInline::TKind::Picture) {
         Picture(*item, box, link);
-        run.reset();
+        run = kNoItem;
       } else {
         run = Text(*item, box, baseline, link, run);
       }
-      TLinkArea* last = area ? std::get_if<TLinkArea>(&list_.items[*area]) : nullptr;
+      TLinkArea* last = area != kNoItem ? std::get_if<TLinkArea>(&list_.items[area]) : nullptr;
       if (link && last != nullptr && last->link == *link && last->rect.right == box.left) {
         last->rect.right = box.right;
         last->rect.top = std::min(last->rect.top, box.top);
@@ -515,7 +525,7 @@ private:
         list_.items.emplace_back(TLinkArea{box, *link});
         area = list_.items.size() - 1;
       } else {
-        area.reset();
+        area = kNoItem;
       }
       x += item->width;
     }
@@ -528,16 +538,16 @@ private:
 
   // Words of one look next to each other become one run.
   std::size_t Text(const TInline& item, const TRect& box, int baseline, std::optional<std::size_t> link,
-                   std::optional<std::size_t> previous) {
+                   std::size_t previous) {
     const std::size_t font = FontIndex(item.style->font);
-    TTextRun* run = previous ? std::get_if<TTextRun>(&list_.items[*previous]) : nullptr;
+    TTextRun* run = previous != kNoItem ? std::get_if<TTextRun>(&list_.items[previous]) : nullptr;
     if (run != nullptr && run->font == font && run->colour == item.style->colour &&
         run->background == item.style->background && run->link == link && run->box.right == box.left &&
         run->baseline == baseline) {
       run->text += item.text;
       run->box.right = box.right;
       run->box.top = std::min(run->box.top, box.top);
-      return *previous;
+      return previous;
     }
     list_.items.emplace_back(
         TTextRun{box, baseline, item.text, font, item.style->colour, item.style->background, link});
@@ -759,7 +769,7 @@ private:
     int left = flow.left + style.margin.left;
     if (style.centred) left += std::max(0, (available - tableWidth) / 2);
     if (const auto id = Node(table).Attribute("id")) list_.anchors.push_back({std::string(*id), top});
-    const std::optional<std::size_t> fill = style.background ? std::optional(Reserve()) : std::nullopt;
+    const std::size_t fill = Reserve(style.background.has_value());
     int y = top + style.border + style.cellSpacing;
     std::vector<int> columnLeft(widths.size() + 1, left + style.border + style.cellSpacing);
     for (std::size_t c = 0; c < widths.size(); ++c)
@@ -767,7 +777,7 @@ private:
     for (const auto& [row, cells] : grid.rows)
       y = Row(row, cells, columnLeft, y, style.cellSpacing) + style.cellSpacing;
     const TRect box{left, top, left + tableWidth, y + style.border};
-    if (fill) list_.items[*fill] = TFill{box, *style.background};
+    Fill(fill, box, style.background);
     if (style.border > 0) list_.items.emplace_back(TFrame{box, style.borderColour.value_or(0x808080), style.border});
     flow.y = box.bottom;
     flow.pendingMargin = style.margin.bottom;
@@ -775,10 +785,10 @@ private:
 
   // Lays out a row's cells from `top`; answers the row's bottom.
   int Row(std::size_t row, const std::vector<TCell>& cells, const std::vector<int>& columnLeft, int top, int spacing) {
-    const std::optional<std::size_t> rowFill = Style(row).background ? std::optional(Reserve()) : std::nullopt;
+    const std::size_t rowFill = Reserve(Style(row).background.has_value());
     struct TPlaced {
       const TCell* cell;
-      std::optional<std::size_t> fill;
+      std::size_t fill;
       std::size_t first;
       std::size_t last;
       int height;
@@ -787,7 +797,7 @@ private:
     int rowHeight = 0;
     for (const TCell& cell : cells) {
       const TStyle& style = Style(cell.node);
-      const std::optional<std::size_t> fill = style.background ? std::optional(Reserve()) : std::nullopt;
+      const std::size_t fill = Reserve(style.background.has_value());
       const int left = columnLeft[cell.column];
       const int right = columnLeft[std::min(cell.column + cell.span, columnLeft.size() - 1)] - spacing;
       TFlow inner;
@@ -816,14 +826,16 @@ private:
       const int left = columnLeft[p.cell->column];
       const int right = columnLeft[std::min(p.cell->column + p.cell->span, columnLeft.size() - 1)] - spacing;
       const TRect box{left, top, right, top + rowHeight};
-      if (p.fill) list_.items[*p.fill] = TFill{box, *style.background};
+      Fill(p.fill, box, style.background);
       if (style.border > 0) list_.items.emplace_back(TFrame{box, style.borderColour.value_or(0x808080), style.border});
     }
-    if (rowFill && !cells.empty()) {
+    if (!cells.empty()) {
       const TRect box{columnLeft[cells.front().column], top,
                       columnLeft[std::min(cells.back().column + cells.back().span, columnLeft.size() - 1)] - spacing,
                       top + rowHeight};
-      list_.items[*rowFill] = TFill{box, *Style(row).background};
+      Fill(rowFill, box, Style(row).background);
+    } else if (rowFill != kNoItem) {
+      list_.items[rowFill] = TFill{};
     }
     return top + rowHeight;
   }
@@ -845,6 +857,7 @@ private:
 
 TDisplayList LayOut(const TDocument& document, const std::vector<TStyle>& styles, int width, TTextMeasurer& measurer,
                     TPictureSizes& pictures) {
+  if (document.nodes.empty() || styles.size() != document.nodes.size()) return {};
   return TLayout(document, styles, measurer, pictures).Run(std::max(width, 1));
 }
 

@@ -474,6 +474,7 @@ private:
 }  // namespace
 
 std::vector<TStyle> ResolveStyles(const TDocument& document, const TStyleBase& base) {
+  if (document.nodes.empty()) return {};
   return TResolver(document, base).Run();
 }
 
