@@ -88,7 +88,7 @@ bool THtmlPages::HotSpotClick(THtmlViewer& viewer, std::string_view source) {
     const std::string file = viewer.ResolveLink(target.file);
     const std::string extension = UpperCase(ExtensionPart(file));
     if (extension == ".WAV") {
-      actions_.PlaySound(file);
+      actions_.PlaySoundFile(file);
       return true;
     }
     if (extension == ".EXE") {

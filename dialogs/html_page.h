@@ -61,7 +61,7 @@ public:
 class THotSpotActions {
 public:
   virtual ~THotSpotActions() = default;
-  virtual void PlaySound(const std::string& file) = 0;          // asynchronously
+  virtual void PlaySoundFile(const std::string& file) = 0;      // asynchronously
   virtual void RunProgram(const std::string& commandLine) = 0;  // shown
   virtual void OpenWithShell(const std::string& target) = 0;    // its default handler
 };

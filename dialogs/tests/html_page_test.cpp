@@ -49,7 +49,7 @@ public:
 
 class TFakeActions final : public dialogs::THotSpotActions {
 public:
-  void PlaySound(const std::string& file) override { done.push_back("play " + file); }
+  void PlaySoundFile(const std::string& file) override { done.push_back("play " + file); }
   void RunProgram(const std::string& commandLine) override { done.push_back("run " + commandLine); }
   void OpenWithShell(const std::string& target) override { done.push_back("shell " + target); }
   std::vector<std::string> done;

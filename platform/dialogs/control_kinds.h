@@ -57,7 +57,6 @@ void PaintBevel(const TLiveControl&, HDC, RECT);
 void PaintGauge(const TLiveControl&, HDC, RECT);
 void PaintPanel(const TLiveControl&, HDC, RECT);
 void PaintGroupBox(const TLiveControl&, HDC, RECT);
-void PaintPage(const TLiveControl&, HDC, RECT);
 void PaintFrame(const TLiveControl&, HDC, RECT);
 
 // The file and shell kinds' contents.

@@ -251,9 +251,6 @@ void PaintGroupBox(const TLiveControl& c, HDC dc, RECT rect) {
   DrawCaption(c, dc, text, DT_SINGLELINE);
 }
 
-// The page area of an HTML viewer until a page is loaded into it.
-void PaintPage(const TLiveControl&, HDC dc, RECT rect) { Fill(dc, rect, GetSysColor(COLOR_WINDOW)); }
-
 // A movie frame without a movie: its background.
 void PaintFrame(const TLiveControl& c, HDC dc, RECT rect) { Fill(dc, rect, c.dialog->BackgroundOf(*c.control)); }
 
