@@ -135,12 +135,15 @@ public:
     list_.width = width;
     for (std::size_t child : Node(0).children)
       PageBackground(child);
+    const TStyle& root = Style(0);
     TFlow flow;
-    flow.width = width;
-    flow.style = &styles_[0];
+    flow.left = root.margin.left;
+    flow.y = root.margin.top;
+    flow.width = std::max(0, width - root.margin.left - root.margin.right);
+    flow.style = &root;
     FlowChildren(0, flow);
     Flush(flow);
-    list_.height = flow.y + flow.pendingMargin;
+    list_.height = flow.y + flow.pendingMargin + root.margin.bottom;
     return std::move(list_);
   }
 

@@ -127,6 +127,8 @@ public:
     styles[0].font = base_.font;
     styles[0].colour = base_.colour;
     styles[0].display = TDisplay::Block;
+    // A page without a body is laid out as if it had one, with its margin.
+    if (!HasBody()) styles[0].margin = {Px(8), Px(8), Px(8), Px(8)};
     for (std::size_t i = 1; i < document_.nodes.size(); ++i) {
       const TNode& node = document_.nodes[i];
       styles[i] = Resolve(node, styles[node.parent]);
@@ -135,6 +137,10 @@ public:
   }
 
 private:
+  bool HasBody() const {
+    return std::any_of(document_.nodes.begin(), document_.nodes.end(), [](const TNode& n) { return n.tag == "body"; });
+  }
+
   int Px(double cssPixels) const { return static_cast<int>(std::lround(cssPixels * base_.dpi / 96)); }
 
   // A length in device pixels; ems of `em`, percentages not taken.

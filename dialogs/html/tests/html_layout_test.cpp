@@ -129,6 +129,15 @@ TEST(Layout, BackgroundsOfThePageAndOfBlocks) {
   EXPECT_EQ(list.height, 24);
 }
 
+TEST(Layout, APageWithoutBodyHasTheBodysMargin) {
+  const html::TDocument document = html::ParseHtml("<title>t</title>x");
+  TFakeMeasurer measurer;
+  TFakePictures pictures;
+  const TDisplayList list = html::LayOut(document, html::ResolveStyles(document, {}), 100, measurer, pictures);
+  EXPECT_EQ(Runs(list), (std::vector<TRunAt>{{"x", 8, 8}}));
+  EXPECT_EQ(list.height, 32);
+}
+
 TEST(Layout, ListsHaveMarkersBesideTheirFirstLines) {
   const TDisplayList list =
       Lay("<ul style=\"margin:0\"><li>a<li>b</ul><ol start=3 style=\"margin:0\"><li>c<li>d</ol>"
