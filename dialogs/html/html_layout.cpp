@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/text_rules.h"
 
@@ -40,17 +41,12 @@ struct TInline {
   std::size_t node = 0;                 // a picture's element
   std::optional<std::size_t> linkNode;  // the <a> it is in
   int width = 0;
-  int height = 0;      // pictures
-  bool glued = false;  // no break before it
+  int height = 0;        // pictures
+  bool glued = false;    // no break before it
+  std::size_t font = 0;  // in the display list
+  int ascent = 0;        // above the baseline
+  int descent = 0;       // below it
 };
-
-TInline Piece(TInline::TKind kind, const TStyle& style, std::optional<std::size_t> linkNode = std::nullopt) {
-  TInline piece;
-  piece.kind = kind;
-  piece.style = &style;
-  piece.linkNode = linkNode;
-  return piece;
-}
 
 struct TWidths {
   int min = 0;
@@ -161,24 +157,35 @@ private:
     }
   }
 
-  // Fonts.
-  std::size_t FontIndex(const TFont& font) {
-    const auto [found, added] = fontIndex_.try_emplace(font, list_.fonts.size());
-    if (added) list_.fonts.push_back(font);
-    return found->second;
+  // Fonts by style: a long page has few styles and many words, mostly in
+  // runs of one style.
+  std::size_t FontOf(const TStyle& style) {
+    if (&style == lastStyle_) return lastFont_;
+    lastStyle_ = &style;
+    const auto known = styleFonts_.find(&style);
+    if (known != styleFonts_.end()) return lastFont_ = known->second;
+    const auto [found, added] = fontIndex_.try_emplace(style.font, list_.fonts.size());
+    if (added) {
+      list_.fonts.push_back(style.font);
+      fontFacts_.push_back({measurer_.Metrics(style.font), measurer_.Width(style.font, " ")});
+    }
+    styleFonts_.emplace(&style, found->second);
+    return lastFont_ = found->second;
   }
 
-  TFontMetrics Metrics(const TFont& font) {
-    const auto found = metrics_.find(font);
-    if (found != metrics_.end()) return found->second;
-    return metrics_.emplace(font, measurer_.Metrics(font)).first->second;
+  TInline Piece(TInline::TKind kind, const TStyle& style, std::optional<std::size_t> linkNode = std::nullopt) {
+    TInline piece;
+    piece.kind = kind;
+    piece.style = &style;
+    piece.linkNode = linkNode;
+    piece.font = FontOf(style);
+    piece.ascent = fontFacts_[piece.font].metrics.ascent;
+    piece.descent = fontFacts_[piece.font].metrics.descent;
+    return piece;
   }
 
-  int SpaceWidth(const TFont& font) {
-    const auto found = spaces_.find(font);
-    if (found != spaces_.end()) return found->second;
-    return spaces_.emplace(font, measurer_.Width(font, " ")).first->second;
-  }
+  TFontMetrics Metrics(const TStyle& style) { return fontFacts_[FontOf(style)].metrics; }
+  int SpaceWidth(const TStyle& style) { return fontFacts_[FontOf(style)].space; }
 
   // Inline content of a subtree into `items`; block-level children go to
   // `block` as they come.
@@ -241,7 +248,7 @@ private:
         if (after && !style.noWrap) {
           TInline space = Piece(TInline::TKind::Space, style, linkNode);
           space.text = " ";
-          space.width = SpaceWidth(style.font);
+          space.width = SpaceWidth(style);
           items.push_back(std::move(space));
         } else if (after) {
           AddWord(" ", style, linkNode, items, true);
@@ -288,7 +295,7 @@ private:
       // A picture that cannot be read takes the room of its text.
       const std::string_view alt = Node(node).Attribute("alt").value_or("");
       width = std::max(measurer_.Width(style.font, alt) + 4, 16);
-      height = std::max(Metrics(style.font).ascent + Metrics(style.font).descent + 4, 16);
+      height = std::max(Metrics(style).ascent + Metrics(style).descent + 4, 16);
     }
     width = std::clamp(width, 0, 20000) + 2 * style.border;
     height = std::clamp(height, 0, 20000) + 2 * style.border;
@@ -296,6 +303,8 @@ private:
     picture.node = node;
     picture.width = width;
     picture.height = height;
+    picture.ascent = height;  // pictures stand on the baseline
+    picture.descent = 0;
     items.push_back(std::move(picture));
   }
 
@@ -340,7 +349,7 @@ private:
     const bool page = n.tag == "body" || n.tag == "html";
     const std::size_t fill = Reserve(style.background && !page);
     const int inset = style.border;
-    TFlow inner;
+    TFlow inner = Flow();
     inner.left = left + inset + style.padding.left;
     inner.width = std::max(0, width - 2 * inset - style.padding.left - style.padding.right);
     inner.y = top + inset + style.padding.top;
@@ -354,8 +363,25 @@ private:
     const TRect box{left, top, left + width, bottom};
     Fill(fill, box, style.background);
     if (inset > 0) list_.items.emplace_back(TFrame{box, style.borderColour.value_or(0x808080), inset});
+    Done(inner);
     flow.y = bottom;
     flow.pendingMargin = style.margin.bottom;
+  }
+
+  // A block's flow, with a buffer for its inline content that an earlier
+  // block used: a long page has thousands of blocks.
+  TFlow Flow() {
+    TFlow flow;
+    if (!buffers_.empty()) {
+      flow.items = std::move(buffers_.back());
+      buffers_.pop_back();
+    }
+    return flow;
+  }
+
+  void Done(TFlow& flow) {
+    flow.items.clear();
+    buffers_.push_back(std::move(flow.items));
   }
 
   void Rule(std::size_t node, TFlow& flow) {
@@ -391,7 +417,7 @@ private:
   void PlaceMarker(int baseline) {
     if (!marker_) return;
     const TStyle& style = *marker_->style;
-    const TFontMetrics metrics = Metrics(style.font);
+    const TFontMetrics metrics = Metrics(style);
     const int gap = std::max(style.font.size / 2, 2);
     if (!marker_->text.empty()) {
       const int width = measurer_.Width(style.font, marker_->text);
@@ -399,7 +425,7 @@ private:
       list_.items.emplace_back(TTextRun{{right - width, baseline - metrics.ascent, right, baseline + metrics.descent},
                                         baseline,
                                         marker_->text,
-                                        FontIndex(style.font),
+                                        FontOf(style),
                                         style.colour,
                                         {},
                                         {}});
@@ -415,8 +441,11 @@ private:
 
   // Inline layout: the collected content broken into lines.
   void Flush(TFlow& flow) {
-    std::vector<TInline> items = std::move(flow.items);
+    BreakLines(flow.items, flow);
     flow.items.clear();
+  }
+
+  void BreakLines(const std::vector<TInline>& items, TFlow& flow) {
     const bool visible = std::any_of(items.begin(), items.end(), [](const TInline& item) {
       return item.kind == TInline::TKind::Break || item.kind == TInline::TKind::Picture ||
              (item.kind == TInline::TKind::Word && !item.text.empty());
@@ -428,7 +457,8 @@ private:
     }
     flow.y += flow.pendingMargin;
     flow.pendingMargin = 0;
-    std::vector<const TInline*> line;
+    std::vector<const TInline*>& line = line_;
+    line.clear();
     int x = 0;
     const TInline* space = nullptr;
     for (std::size_t i = 0; i < items.size();) {
@@ -474,13 +504,6 @@ private:
     list_.anchors.push_back({std::string(n.Attribute("name").value_or(n.Attribute("id").value_or(""))), top});
   }
 
-  int Ascent(const TInline& item) {
-    return item.kind == TInline::TKind::Picture ? item.height : Metrics(item.style->font).ascent;
-  }
-  int Descent(const TInline& item) {
-    return item.kind == TInline::TKind::Picture ? 0 : Metrics(item.style->font).descent;
-  }
-
   std::optional<std::size_t> LinkIndex(std::optional<std::size_t> linkNode) {
     if (!linkNode) return std::nullopt;
     const auto [found, added] = linkIndex_.try_emplace(*linkNode, list_.links.size());
@@ -493,8 +516,8 @@ private:
   void EmitLine(const std::vector<const TInline*>& line, TFlow& flow) {
     int ascent = 0, descent = 0, width = 0;
     for (const TInline* item : line) {
-      ascent = std::max(ascent, Ascent(*item));
-      descent = std::max(descent, Descent(*item));
+      ascent = std::max(ascent, item->ascent);
+      descent = std::max(descent, item->descent);
       if (item->kind != TInline::TKind::Break) width += item->width;
     }
     const int top = flow.y;
@@ -536,13 +559,13 @@ private:
   }
 
   TRect Box(const TInline& item, int x, int baseline) {
-    return {x, baseline - Ascent(item), x + item.width, baseline + Descent(item)};
+    return {x, baseline - item.ascent, x + item.width, baseline + item.descent};
   }
 
   // Words of one look next to each other become one run.
   std::size_t Text(const TInline& item, const TRect& box, int baseline, std::optional<std::size_t> link,
                    std::size_t previous) {
-    const std::size_t font = FontIndex(item.style->font);
+    const std::size_t font = item.font;
     TTextRun* run = previous != kNoItem ? std::get_if<TTextRun>(&list_.items[previous]) : nullptr;
     if (run != nullptr && run->font == font && run->colour == item.style->colour &&
         run->background == item.style->background && run->link == link && run->box.right == box.left &&
@@ -803,7 +826,7 @@ private:
       const std::size_t fill = Reserve(style.background.has_value());
       const int left = columnLeft[cell.column];
       const int right = columnLeft[std::min(cell.column + cell.span, columnLeft.size() - 1)] - spacing;
-      TFlow inner;
+      TFlow inner = Flow();
       inner.left = left + style.border + style.padding.left;
       inner.width = std::max(0, right - left - 2 * style.border - style.padding.left - style.padding.right);
       inner.y = top + style.border + style.padding.top;
@@ -815,6 +838,7 @@ private:
       if (style.height && !style.height->percent) height = std::max(height, style.height->value);
       rowHeight = std::max(rowHeight, height);
       placed.push_back({&cell, fill, first, list_.items.size(), height});
+      Done(inner);
     }
     for (const TPlaced& p : placed) {
       const TStyle& style = Style(p.cell->node);
@@ -849,8 +873,16 @@ private:
   TPictureSizes& pictures_;
   TDisplayList list_;
   std::map<TFont, std::size_t> fontIndex_;
-  std::map<TFont, TFontMetrics> metrics_;
-  std::map<TFont, int> spaces_;
+  struct TFontFacts {
+    TFontMetrics metrics;
+    int space = 0;
+  };
+  std::vector<TFontFacts> fontFacts_;  // by font index
+  std::unordered_map<const TStyle*, std::size_t> styleFonts_;
+  std::vector<std::vector<TInline>> buffers_;
+  std::vector<const TInline*> line_;
+  const TStyle* lastStyle_ = nullptr;
+  std::size_t lastFont_ = 0;
   std::map<std::size_t, std::size_t> linkIndex_;
   std::map<std::size_t, int> counters_;
   std::optional<TPendingMarker> marker_;

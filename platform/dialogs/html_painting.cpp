@@ -134,8 +134,13 @@ private:
 TPageFonts::TPageFonts() : dc_(CreateCompatibleDC(nullptr)) {}
 
 TPageFonts::TEntry& TPageFonts::Entry(const html::TFont& font) {
+  // Words come in runs of one font.
+  if (last_ != nullptr && last_->first == font) return last_->second;
   const auto found = fonts_.find(font);
-  if (found != fonts_.end()) return found->second;
+  if (found != fonts_.end()) {
+    last_ = &*found;
+    return found->second;
+  }
   TEntry entry;
   entry.font.Reset(CreateFontA(-font.size, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline,
                                font.strike, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -145,7 +150,8 @@ TPageFonts::TEntry& TPageFonts::Entry(const html::TFont& font) {
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc_.Get(), &metrics);
   entry.metrics = {metrics.tmAscent, metrics.tmDescent};
-  return fonts_.emplace(font, std::move(entry)).first->second;
+  last_ = &*fonts_.emplace(font, std::move(entry)).first;
+  return last_->second;
 }
 
 int TPageFonts::Width(const html::TFont& font, std::string_view text) {

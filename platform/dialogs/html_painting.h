@@ -38,6 +38,7 @@ private:
 
   TMemoryDcHandle dc_;
   std::map<html::TFont, TEntry> fonts_;
+  std::pair<const html::TFont, TEntry>* last_ = nullptr;  // the font asked for last
 };
 
 // BMP, PNG, JPEG and GIF pictures a page names, relative to its folder,
