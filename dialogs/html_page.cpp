@@ -10,13 +10,6 @@ namespace {
 
 constexpr std::size_t kLongestHotSpot = 255;
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "%20" and the like, from the left; a "%" that does not start an escape
 // ends the decoding there, as does one in the first position.
 std::string PercentDecoded(std::string_view url) {
@@ -27,8 +20,8 @@ std::string PercentDecoded(std::string_view url) {
       decoded += url[at++];
       continue;
     }
-    if (at == 0 || at + 2 >= url.size() || HexValue(url[at + 1]) < 0 || HexValue(url[at + 2]) < 0) break;
-    decoded += static_cast<char>(HexValue(url[at + 1]) * 16 + HexValue(url[at + 2]));
+    if (at == 0 || at + 2 >= url.size() || HexDigitValue(url[at + 1]) < 0 || HexDigitValue(url[at + 2]) < 0) break;
+    decoded += static_cast<char>(HexDigitValue(url[at + 1]) * 16 + HexDigitValue(url[at + 2]));
     at += 3;
   }
   decoded.append(url.substr(at));

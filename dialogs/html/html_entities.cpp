@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_rules.h"
 #include "dialogs/html/html_parser.h"
 
 namespace corvane::html {
@@ -65,10 +66,8 @@ std::optional<char32_t> NamedCharacter(std::string_view name) {
 bool IsAlphaNumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 int DigitValue(char c, int base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  const int value = HexDigitValue(c);
+  return value < base ? value : -1;
 }
 
 // "#65;" or "#x41;" after the "&": the character and how much was read.

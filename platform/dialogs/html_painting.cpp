@@ -6,29 +6,13 @@
 #include <vector>
 
 #include "dialogs/html/html_view.h"
+#include "platform/dialogs/gdi_painting.h"
 #include "platform/ansi_text.h"
 
 namespace corvane {
 namespace {
 
 COLORREF Gdi(html::TColour colour) { return RGB(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF); }
-
-class TSelected {
-public:
-  TSelected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~TSelected() { SelectObject(dc_, previous_); }
-  TSelected(const TSelected&) = delete;
-  TSelected& operator=(const TSelected&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-void Fill(HDC dc, RECT rect, COLORREF colour) {
-  SetBkColor(dc, colour);
-  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
 
 RECT Placed(const html::TRect& rect, int scrollTop) {
   return {rect.left, rect.top - scrollTop, rect.right, rect.bottom - scrollTop};

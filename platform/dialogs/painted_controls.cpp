@@ -6,27 +6,11 @@
 #include <string>
 
 #include "platform/dialogs/control_kinds.h"
+#include "platform/dialogs/gdi_painting.h"
 #include "platform/dialogs/win_dialog_window.h"
 
 namespace corvane {
 namespace {
-
-class TSelected {
-public:
-  TSelected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~TSelected() { SelectObject(dc_, previous_); }
-  TSelected(const TSelected&) = delete;
-  TSelected& operator=(const TSelected&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-void Fill(HDC dc, RECT rect, COLORREF colour) {
-  SetBkColor(dc, colour);
-  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
 
 COLORREF Colour(const TLiveControl& c, std::string_view property) { return c.dialog->ColourOfText(c.Text(property)); }
 
