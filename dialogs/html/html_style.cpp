@@ -346,6 +346,7 @@ private:
     if (tag == "img") style.border = Px(ParseDecimalInteger(node.Attribute("border").value_or("0")).value_or(0));
     if (tag == "hr") {
       if (auto colour = node.Attribute("color")) style.borderColour = ParseColour(*colour);
+      if (node.Attribute("noshade") && !style.borderColour) style.borderColour = 0x808080;
       if (auto align = node.Attribute("align"); align && AlignOf(*align) == TTextAlign::Center) style.centred = true;
     }
   }

@@ -239,9 +239,10 @@ TEST(Layout, TableBordersAndBackgrounds) {
 }
 
 TEST(Layout, RulesAcrossOrAsWide) {
-  const std::vector<html::THorizontalRule> rules =
-      All<html::THorizontalRule>(Lay("<hr><hr width=50% noshade color=red><hr width=40 align=left size=5>", 200));
-  ASSERT_EQ(rules.size(), 3u);
+  const std::vector<html::THorizontalRule> rules = All<html::THorizontalRule>(
+      Lay("<hr><hr width=50% noshade color=red><hr width=40 align=left size=5><hr noshade>", 200));
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_EQ(rules[3].colour, 0x808080u);  // solid grey
   EXPECT_EQ(rules[0].rect, (TRect{0, 8, 200, 10}));
   EXPECT_FALSE(rules[0].colour);
   EXPECT_EQ(rules[1].rect.left, 50);
