@@ -150,11 +150,6 @@ html::TFontMetrics TPageFonts::Metrics(const html::TFont& font) { return Entry(f
 
 HFONT TPageFonts::Font(const html::TFont& font) { return static_cast<HFONT>(Entry(font).font.Get()); }
 
-TPagePictures::TPagePictures() {
-  CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                   reinterpret_cast<void**>(factory_.Out()));
-}
-
 TPagePictures::~TPagePictures() {
   pictures_.clear();
   factory_.Reset();  // before the apartment goes
@@ -180,6 +175,10 @@ const TPagePictures::TPicture* TPagePictures::Load(std::string_view source) {
 }
 
 std::optional<TPagePictures::TPicture> TPagePictures::Decode(const std::string& path) {
+  // The imaging component is made when a page first shows a picture.
+  if (!factory_)
+    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                     reinterpret_cast<void**>(factory_.Out()));
   if (!factory_) return std::nullopt;
   TComReference<IWICBitmapDecoder> decoder;
   const std::wstring wide = WideFromAnsi(path);

@@ -45,7 +45,6 @@ private:
 // each read once.
 class TPagePictures final : public html::TPictureSizes {
 public:
-  TPagePictures();
   ~TPagePictures() override;
   // With a trailing backslash.
   void SetFolder(std::string folder) { folder_ = std::move(folder); }

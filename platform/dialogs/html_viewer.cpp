@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <sstream>
 
 #include "core/path_text.h"
 #include "dialogs/controls/dialog_model.h"
