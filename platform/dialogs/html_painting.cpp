@@ -1,7 +1,5 @@
 #include "platform/dialogs/html_painting.h"
 
-#include <wincodec.h>
-
 #include <algorithm>
 #include <vector>
 

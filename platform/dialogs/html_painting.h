@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wincodec.h>
 
 #include <array>
 #include <map>
@@ -14,8 +15,6 @@
 #include "dialogs/html/html_layout.h"
 #include "platform/com_apartment.h"
 #include "platform/win_handles.h"
-
-struct IWICImagingFactory;
 
 namespace corvane {
 
