@@ -4,11 +4,11 @@
 // timed as the median of 15 runs. Run under Wine by bench/html-bench.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/sorted_times.h"
 #include "dialogs/forms/form_text_parser.h"
 #include "platform/dialogs/html_viewer.h"
 #include "platform/dialogs/win_dialog_window.h"
@@ -67,18 +67,10 @@ int main() {
   TWinHtmlViewer& viewer = *HtmlViewerOf(viewerWindow);
   const std::string page = LongPage(200 * 1024);
 
-  std::vector<double> times;
-  for (int run = 0; run < 15; ++run) {
-    LARGE_INTEGER start{}, end{}, frequency{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+  const std::vector<double> times = test::SortedTimes(15, [&] {
     viewer.LoadText(page);  // parsed, styled and laid out
     RedrawWindow(viewerWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    QueryPerformanceCounter(&end);
-    times.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
-                    static_cast<double>(frequency.QuadPart));
-  }
-  std::sort(times.begin(), times.end());
+  });
   std::printf(
       "HTML page of %zu KB (%zu display items, %d pixels high): median load, layout and paint %.2f ms, fastest "
       "%.2f ms, slowest %.2f ms (goal: 50 ms)\n",
