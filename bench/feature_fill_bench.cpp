@@ -4,11 +4,11 @@
 // as the median of 25 fills. Run under Wine by bench/feature-fill-bench.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/sorted_times.h"
 #include "dialogs/feature_page.h"
 #include "dialogs/forms/form_text_parser.h"
 #include "dialogs/tests/fake_variables.h"
@@ -98,20 +98,12 @@ int main() {
   std::string focused;
   dialogs::TFeaturePage page(model, window, {features, variables, files, messages}, focused);
 
-  std::vector<double> times;
-  for (int run = 0; run < 25; ++run) {
-    LARGE_INTEGER start{}, end{}, frequency{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+  const std::vector<double> times = test::SortedTimes(25, [&] {
     page.Fill();
     page.TreeChanged(*model.FindControl("Tree"));
     page.Ticked(*model.FindControl("Checks"));
     HandlePendingMessages();  // the repaint the fill asked for
-    QueryPerformanceCounter(&end);
-    times.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
-                    static_cast<double>(frequency.QuadPart));
-  }
-  std::sort(times.begin(), times.end());
+  });
   std::printf(
       "features page with %zu tree nodes: median fill %.2f ms, fastest %.2f ms, slowest %.2f ms (goal: 50 ms)\n",
       window.TreeNodes(*model.FindControl("Tree")).size(), times[times.size() / 2], times.front(), times.back());

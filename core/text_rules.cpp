@@ -35,6 +35,13 @@ std::optional<std::int64_t> ParseDecimal64(std::string_view text) {
   return value;
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::optional<int> ParseDecimalInteger(std::string_view text) {
   const std::optional<std::int64_t> value = ParseDecimal64(text);
   if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {

@@ -40,6 +40,9 @@ std::string NewlineDecode(std::string_view text);
 // doubled backslash keeps one extra in front, so a UNC prefix survives.
 std::string CollapseDoubledBackslashes(std::string_view text);
 
+// 0 to 15 for a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
+
 // An optional sign and decimal digits that fit the type; anything else: none.
 std::optional<int> ParseDecimalInteger(std::string_view text);
 std::optional<std::int64_t> ParseDecimal64(std::string_view text);

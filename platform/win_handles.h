@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <unknwn.h>
 
 #include <type_traits>
 #include <utility>
@@ -84,6 +85,12 @@ struct TMenu {
 struct TWindowStation {
   bool operator()(HWINSTA station) const { return CloseWindowStation(station) != 0; }
 };
+struct TComObject {
+  bool operator()(IUnknown* object) const {
+    object->Release();
+    return true;
+  }
+};
 struct TDesktop {
   bool operator()(HDESK desktop) const { return CloseDesktop(desktop) != 0; }
 };
@@ -115,5 +122,8 @@ using TServiceHandle = TOwnedHandle<SC_HANDLE, handle_close::TService>;
 using TLocalMemoryHandle = TOwnedHandle<HLOCAL, handle_close::TLocalMemory>;
 using TWindowStationHandle = TOwnedHandle<HWINSTA, handle_close::TWindowStation>;
 using TDesktopHandle = TOwnedHandle<HDESK, handle_close::TDesktop>;
+// A COM object's reference.
+template <typename TInterface>
+using TComReference = TOwnedHandle<TInterface*, handle_close::TComObject>;
 
 }  // namespace corvane

@@ -81,5 +81,14 @@ TEST(TextRules, ReadIntegerAcceptsOnlyDecimalIntegers) {
   }
 }
 
+TEST(TextRules, HexDigitValue) {
+  const std::string digits = "0123456789abcdefABCDEF";
+  const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    EXPECT_EQ(HexDigitValue(digits[i]), values[i]) << digits[i];
+  for (char other : std::string("gG/:@`% \x80", 9))
+    EXPECT_EQ(HexDigitValue(other), -1) << other;
+}
+
 }  // namespace
 }  // namespace corvane

@@ -5,20 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/text_rules.h"
 #include "dialogs/forms/form_error.h"
 
 namespace corvane::forms {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
-
-int HexDigitValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
-}
 
 constexpr std::string_view kPunctuation = "=:[]()<>,+";
 constexpr char32_t kLastCode = 0x10FFFF;

@@ -9,6 +9,7 @@
 #include "core/text_lines.h"
 #include "core/text_rules.h"
 #include "platform/dialogs/form_pictures.h"
+#include "platform/dialogs/html_viewer.h"
 #include "platform/dialogs/win_dialog_window.h"
 #include "platform/ui/window_kit.h"
 
@@ -195,6 +196,7 @@ void Recreate(TLiveControl& c) {
   c.window = made;
   c.kind->update(c, "");
 }
+DWORD HtmlViewerStyle(const TLiveControl&) { return WS_VSCROLL; }
 
 // Updates.
 void UpdatePainted(TLiveControl& c, std::string_view) { InvalidateRect(c.window, nullptr, FALSE); }
@@ -280,6 +282,14 @@ void UpdateRichEdit(TLiveControl& c, std::string_view p) {
     format.crTextColor = c.dialog->TextColorOf(*c.control);
     SendMessageA(c.window, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
   }
+}
+
+void UpdateHtmlViewer(TLiveControl& c, std::string_view p) {
+  TWinHtmlViewer* viewer = HtmlViewerOf(c.window);
+  if (viewer == nullptr) return;
+  if (p.empty()) viewer->KeepErrorsWith([dialog = c.dialog](std::exception_ptr error) { dialog->KeepError(error); });
+  if (Touches(p, "DefFontName") || Touches(p, "DefFontSize"))
+    viewer->SetDefaultFont(std::string(c.Text("DefFontName")), c.Integer("DefFontSize"), c.dialog->Toolkit().Dpi());
 }
 
 void UpdateButton(TLiveControl& c, std::string_view p) {
@@ -496,7 +506,7 @@ const TControlKind kKinds[] = {
     {"TAnimate", ANIMATE_CLASSA, AnimateStyle, 0, UpdateAnimate},
     {"TCheckListBox", WC_LISTBOXA, CheckListStyle, kEdge, UpdateListContent, nullptr, E::ListIndex, true},
     {"TTreeView", WC_TREEVIEWA, TreeStyle, kEdge, UpdateTree, nullptr, E::TreeSelect, true},
-    {"THTMLViewer", kPaintedClass, NoStyle, kEdge, UpdatePainted, PaintPage, E::None, true},
+    {"THTMLViewer", kHtmlViewerClass, HtmlViewerStyle, kEdge, UpdateHtmlViewer, nullptr, E::None, true},
     {"TFileListBox", WC_LISTBOXA, FileListStyle, kEdge, UpdateFileList, nullptr, E::ListIndex, true},
     {"TDirectoryListBox", WC_LISTBOXA, FileListStyle, kEdge, UpdateDirectoryList, nullptr, E::ListIndex, true},
     {"TDriveComboBox", WC_COMBOBOXA, ListComboStyle, 0, UpdateDriveCombo, nullptr, E::ComboText, true},

@@ -66,7 +66,6 @@ void PaintBevel(const TLiveControl&, HDC, RECT);
 void PaintGauge(const TLiveControl&, HDC, RECT);
 void PaintPanel(const TLiveControl&, HDC, RECT);
 void PaintGroupBox(const TLiveControl&, HDC, RECT);
-void PaintPage(const TLiveControl&, HDC, RECT);
 
 // A form shape's picture cuts its dialog's window to the picture's pixels
 // that are not of its transparent colour; a hidden shape, or one without a

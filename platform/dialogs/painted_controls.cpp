@@ -6,27 +6,11 @@
 #include <string>
 
 #include "platform/dialogs/control_kinds.h"
+#include "platform/dialogs/gdi_painting.h"
 #include "platform/dialogs/win_dialog_window.h"
 
 namespace corvane {
 namespace {
-
-class TSelected {
-public:
-  TSelected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~TSelected() { SelectObject(dc_, previous_); }
-  TSelected(const TSelected&) = delete;
-  TSelected& operator=(const TSelected&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-void Fill(HDC dc, RECT rect, COLORREF colour) {
-  SetBkColor(dc, colour);
-  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
 
 COLORREF Colour(const TLiveControl& c, std::string_view property) { return c.dialog->ColourOfText(c.Text(property)); }
 
@@ -249,8 +233,5 @@ void PaintGroupBox(const TLiveControl& c, HDC dc, RECT rect) {
   Fill(dc, gap, c.dialog->BackgroundOf(*c.control));
   DrawCaption(c, dc, text, DT_SINGLELINE);
 }
-
-// The page area of an HTML viewer until a page is loaded into it.
-void PaintPage(const TLiveControl&, HDC dc, RECT rect) { Fill(dc, rect, GetSysColor(COLOR_WINDOW)); }
 
 }  // namespace corvane

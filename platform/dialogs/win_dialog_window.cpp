@@ -10,6 +10,7 @@
 #include "core/text_rules.h"
 #include "dialogs/controls/property_text.h"
 #include "platform/dialogs/control_kinds.h"
+#include "platform/dialogs/html_viewer.h"
 #include "platform/ui/window_kit.h"
 
 namespace corvane {
@@ -322,6 +323,7 @@ TWinDialogWindows::TWinDialogWindows(const TMessageTable& messages)
   RegisterWindowClass({.name = kDialogClass, .procedure = DialogProc});
   RegisterWindowClass({.name = kPaintedClass, .procedure = PaintedProc});
   RegisterWindowClass({.name = kContainerClass, .procedure = PaintedProc});
+  RegisterHtmlViewerClass();
 }
 
 std::unique_ptr<dialogs::TDialogWindow> TWinDialogWindows::Create(dialogs::TDialogModel& model) {
@@ -634,6 +636,11 @@ void TWinDialogWindow::Hide() { ShowWindow(window_.Get(), SW_HIDE); }
 
 void TWinDialogWindow::RaiseKeptError() {
   if (keptError_) std::rethrow_exception(std::exchange(keptError_, nullptr));
+}
+
+dialogs::THtmlViewer* TWinDialogWindow::HtmlViewer(const TControl& control) {
+  const TLiveControl* live = LiveOf(control);
+  return live != nullptr ? HtmlViewerOf(live->window) : nullptr;
 }
 
 const TLiveControl* TWinDialogWindow::LiveOf(const TControl& control) const {

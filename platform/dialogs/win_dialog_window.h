@@ -15,6 +15,7 @@
 
 #include "core/message_table.h"
 #include "dialogs/pool/dialog_window.h"
+#include "dialogs/html_page.h"
 #include "dialogs/pool/feature_controls.h"
 #include "platform/dialogs/image_list_pool.h"
 #include "platform/dialogs/live_control.h"
@@ -58,7 +59,9 @@ private:
   std::map<COLORREF, TGdiHandle> brushes_;
 };
 
-class TWinDialogWindow final : public dialogs::TDialogWindow, public dialogs::TFeatureControls {
+class TWinDialogWindow final : public dialogs::TDialogWindow,
+                               public dialogs::TFeatureControls,
+                               public dialogs::THtmlViewers {
 public:
   TWinDialogWindow(dialogs::TDialogModel& model, TWinDialogWindows& toolkit);
   ~TWinDialogWindow() override;
@@ -83,6 +86,7 @@ public:
   std::optional<dialogs::TFeatureMenuItem> ChooseFeatureState(dialogs::TScreenPoint at) override;
   void ShowTicks(const dialogs::TControl& list, const std::vector<bool>& ticks) override;
   std::vector<bool> Ticks(const dialogs::TControl& list) const override;
+  dialogs::THtmlViewer* HtmlViewer(const dialogs::TControl& control) override;
 
   // For the kinds.
   int Scale(int authored) const { return MulDiv(authored, toolkit_.Dpi(), designDpi_); }

@@ -128,7 +128,7 @@ constexpr TRealisation kRealisations[] = {
     {"TAnimate", "SysAnimate32", nullptr},
     {"TCheckListBox", "ListBox", nullptr},
     {"TTreeView", "SysTreeView32", nullptr},
-    {"THTMLViewer", "CorvanePainted", nullptr},
+    {"THTMLViewer", "CorvaneHtmlViewer", nullptr},
     {"TFileListBox", "ListBox", nullptr},
     {"TDirectoryListBox", "ListBox", nullptr},
     {"TDriveComboBox", "ComboBox", nullptr},
