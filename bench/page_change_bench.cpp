@@ -59,18 +59,18 @@ HWND ButtonOf(dialogs::TDialogPool& pool, const std::string& key, std::string_vi
   return window.LiveOf(*instance->model.FindControl(name))->window;
 }
 
+// A visible child with something left to paint ends the search.
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM result) {
+  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<BOOL*>(result) = FALSE;
+  return FALSE;
+}
+
 // Nothing of the window or its controls is left to paint.
 bool Painted(HWND frame) {
   if (GetUpdateRect(frame, nullptr, FALSE)) return false;
   BOOL clean = TRUE;
-  EnumChildWindows(
-      frame,
-      [](HWND child, LPARAM result) -> BOOL {
-        if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
-        *reinterpret_cast<BOOL*>(result) = FALSE;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&clean));
+  EnumChildWindows(frame, FindUnpainted, reinterpret_cast<LPARAM>(&clean));
   return clean != FALSE;
 }
 

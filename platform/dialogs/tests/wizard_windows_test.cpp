@@ -126,19 +126,18 @@ public:
 private:
   static HWND FindBox() {
     HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM result) -> BOOL {
-          char name[16] = {};
-          GetClassNameA(window, name, sizeof(name));
-          DWORD process = 0;
-          GetWindowThreadProcessId(window, &process);
-          if (std::string(name) != "#32770" || process != GetCurrentProcessId() || !IsWindowVisible(window))
-            return TRUE;
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(TakeOwnBox, reinterpret_cast<LPARAM>(&found));
     return found;
+  }
+  // A visible message box of this process.
+  static BOOL CALLBACK TakeOwnBox(HWND window, LPARAM result) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof(name));
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (std::string(name) != "#32770" || process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
   }
 
   TControlWindows controls_;
