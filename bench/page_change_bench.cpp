@@ -74,10 +74,18 @@ bool Painted(HWND frame) {
   return clean != FALSE;
 }
 
+// What the button tells its page when clicked. Posted as the button's own
+// notification: a click simulated on an inactive window's button is lost
+// at times under Wine, and a lost click would stop the benchmark.
+void Click(HWND button) {
+  PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+}
+
 // Clicks the button, then waits until the frame is up and painted.
 double TimeChange(HWND button, HWND frame) {
   const LARGE_INTEGER start = Now();
-  PostMessageA(button, BM_CLICK, 0, 0);
+  Click(button);
   do {
     Sleep(0);
     SendMessageA(frame, WM_NULL, 0, 0);  // the page's thread took its messages so far
@@ -136,7 +144,7 @@ int main() {
       const std::string from = forward ? "2" : "3", to = forward ? "3" : "2";
       changes.push_back(TimeChange(ButtonOf(pool, from, forward ? "Next" : "Back"), FrameOf(pool, to)));
     }
-    PostMessageA(ButtonOf(pool, "2", "Back"), BM_CLICK, 0, 0);  // back from the first page leaves the loop
+    Click(ButtonOf(pool, "2", "Back"));  // back from the first page leaves the loop
   });
   interpreter.Run(script, test::kTestPackagePath);
   user.join();
