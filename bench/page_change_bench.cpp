@@ -1,7 +1,7 @@
 // What a page change costs on Windows: a Wizard Loop of two pages of 20
 // controls each, the user clicking Next and Back in turn from a thread of
 // his own; each change is timed from the posted click to the other page
-// up and its message loop idle again (so painted). Against it: a bare
+// up with nothing of it left to paint. Against it: a bare
 // ShowWindow and paint of a third page of the same file. Medians of 40.
 // Run under Wine by bench/page-change-bench.
 #include <windows.h>
@@ -60,13 +60,37 @@ HWND ButtonOf(dialogs::TDialogPool& pool, const std::string& key, std::string_vi
   return window.LiveOf(*instance->model.FindControl(name))->window;
 }
 
-// Clicks the button, then waits until the frame is up and its thread idle.
+// A visible child with something left to paint ends the search.
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM result) {
+  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<BOOL*>(result) = FALSE;
+  return FALSE;
+}
+
+// Nothing of the window or its controls is left to paint.
+bool Painted(HWND frame) {
+  if (GetUpdateRect(frame, nullptr, FALSE)) return false;
+  BOOL clean = TRUE;
+  EnumChildWindows(frame, FindUnpainted, reinterpret_cast<LPARAM>(&clean));
+  return clean != FALSE;
+}
+
+// What the button tells its page when clicked. Posted as the button's own
+// notification: a click simulated on an inactive window's button is lost
+// at times under Wine, and a lost click would stop the benchmark.
+void Click(HWND button) {
+  PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+}
+
+// Clicks the button, then waits until the frame is up and painted.
 double TimeChange(HWND button, HWND frame) {
   const LARGE_INTEGER start = Now();
-  PostMessageA(button, BM_CLICK, 0, 0);
-  while (!IsWindowVisible(frame))
+  Click(button);
+  do {
     Sleep(0);
-  SendMessageA(frame, WM_NULL, 0, 0);  // answered once the show and its paint are done
+    SendMessageA(frame, WM_NULL, 0, 0);  // the page's thread took its messages so far
+  } while (!IsWindowVisible(frame) || !Painted(frame));
   return Milliseconds(start, Now());
 }
 
@@ -84,16 +108,16 @@ int main() {
     pool.Load(key, file);
 
   // A bare show and paint of an equal page, as the system alone does it.
-  std::vector<double> bare;
+  std::vector<double> bare, bareHide;
   HWND alone = FrameOf(pool, "9");
   for (int i = 0; i < kChanges; ++i) {
     const LARGE_INTEGER start = Now();
     ShowWindow(alone, SW_SHOW);
-    UpdateWindow(alone);
-    HandlePendingMessages();
+    PaintNow(alone);
     bare.push_back(Milliseconds(start, Now()));
+    const LARGE_INTEGER hideStart = Now();
     ShowWindow(alone, SW_HIDE);
-    HandlePendingMessages();
+    bareHide.push_back(Milliseconds(hideStart, Now()));
   }
 
   TWinPageWindows pageWindows(pool);
@@ -122,14 +146,14 @@ int main() {
       const std::string from = forward ? "2" : "3", to = forward ? "3" : "2";
       changes.push_back(TimeChange(ButtonOf(pool, from, forward ? "Next" : "Back"), FrameOf(pool, to)));
     }
-    PostMessageA(ButtonOf(pool, "2", "Back"), BM_CLICK, 0, 0);  // back from the first page leaves the loop
+    Click(ButtonOf(pool, "2", "Back"));  // back from the first page leaves the loop
   });
   interpreter.Run(script, test::kTestPackagePath);
   user.join();
   std::printf(
       "page change of 20 controls: median %.2f ms, fastest %.2f ms, slowest %.2f ms (goal: 30 ms); "
-      "bare ShowWindow of an equal page: median %.2f ms\n",
+      "bare ShowWindow of an equal page: median %.2f ms, its hiding %.2f ms\n",
       Median(changes), *std::min_element(changes.begin(), changes.end()),
-      *std::max_element(changes.begin(), changes.end()), Median(bare));
+      *std::max_element(changes.begin(), changes.end()), Median(bare), Median(bareHide));
   return 0;
 }

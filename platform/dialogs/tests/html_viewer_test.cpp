@@ -18,6 +18,7 @@
 #include "dialogs/html_page.h"
 #include "dialogs/pool/dialog_pool.h"
 #include "platform/dialogs/html_viewer.h"
+#include "platform/dialogs/win_current_folder.h"
 #include "platform/dialogs/win_dialog_window.h"
 #include "platform/dialogs/win_hot_spot_actions.h"
 #include "platform/system/windows_file_system.h"
@@ -211,7 +212,8 @@ protected:
   TWindowsFileSystem files;
   const TMessageTable messages;
   TWinDialogWindows windows{messages};
-  dialogs::TDialogPool pool{files, windows};
+  TWinCurrentFolder currentFolder;
+  dialogs::TDialogPool pool{files, windows, currentFolder};
   dialogs::TPoolTemplate* dialog = nullptr;
   TWinDialogWindow* window = nullptr;
   HWND viewerWindow = nullptr;

@@ -80,6 +80,21 @@ public:
       PostMessageA(Window(edit), WM_CHAR, static_cast<unsigned char>(c), 0);
   }
   std::string Text(const std::string& control) const { return WindowText(Window(control)); }
+  // What the page's frame offers besides its controls: its system menu's
+  // About entry and Close, its task-bar button, and whether it stays up
+  // when asked to close.
+  std::string Frame(const std::string& page) const {
+    HWND frame = Window(page);
+    HMENU menu = GetSystemMenu(frame, FALSE);
+    char about[64] = {};
+    GetMenuStringA(menu, 1025, about, sizeof(about), MF_BYCOMMAND);
+    std::string shown = about;
+    shown += (GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0 ? ", Close greyed" : ", Close enabled";
+    shown += (GetWindowLongA(frame, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0 ? ", task-bar button" : "";
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    Sleep(200);
+    return shown + (IsWindowVisible(frame) ? ", stays up" : ", closed");
+  }
   // The control's text once it is no longer the one given.
   std::string TextOtherThan(const std::string& control, const std::string& old) const {
     const DWORD end = GetTickCount() + kPatience;
@@ -112,19 +127,18 @@ public:
 private:
   static HWND FindBox() {
     HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM result) -> BOOL {
-          char name[16] = {};
-          GetClassNameA(window, name, sizeof(name));
-          DWORD process = 0;
-          GetWindowThreadProcessId(window, &process);
-          if (std::string(name) != "#32770" || process != GetCurrentProcessId() || !IsWindowVisible(window))
-            return TRUE;
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(TakeOwnBox, reinterpret_cast<LPARAM>(&found));
     return found;
+  }
+  // A visible message box of this process.
+  static BOOL CALLBACK TakeOwnBox(HWND window, LPARAM result) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof(name));
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (std::string(name) != "#32770" || process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
   }
 
   TControlWindows controls_;
@@ -199,11 +213,12 @@ TEST_F(WizardWindows, TheUserTypesClicksAndGoesBackAndForth) {
   Load(7, "options");
   Load(8, "progress");
   browser.answers = {"D:\\Apps"};
-  std::string typedBack, folderShown, intro, seen;
+  std::string typedBack, folderShown, intro, frame, seen;
   {
     TUser user(controls, [&](TUser& u) {
       u.On("welcome");
       intro = u.Text("welcome.Intro");
+      frame = u.Frame("welcome");
       u.Type("welcome.UserName", "Ann");
       u.Press("welcome.UserName", VK_RETURN);
       u.On("options");
@@ -237,6 +252,7 @@ TEST_F(WizardWindows, TheUserTypesClicksAndGoesBackAndForth) {
             std::vector<std::string>{"shell " + std::to_string(reinterpret_cast<TWindowHandle>(controls["options"]))});
   EXPECT_EQ(WindowText(controls["welcome"]), "Sample Setup - Corvane Wizard");
   EXPECT_EQ(intro, "This wizard installs Sample on your computer.");
+  EXPECT_EQ(frame, "About Corvane Wizard..., Close greyed, task-bar button, stays up");
 }
 
 TEST_F(WizardWindows, CancelAsksWithNoAsDefaultAndOnlyYesCancels) {
