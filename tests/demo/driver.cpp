@@ -206,6 +206,12 @@ private:
   std::string Click(const std::string& text) {
     HWND button = Control(text);
     if (button == nullptr) return "FAILED: no button " + text;
+    // A user cannot click a greyed button; the page's rules may still be
+    // enabling it.
+    const DWORD end = GetTickCount() + kPatience;
+    while (!IsWindowEnabled(button) && GetTickCount() < end)
+      Sleep(10);
+    if (!IsWindowEnabled(button)) return "FAILED: " + text + " stays disabled";
     mark_ = GetTickCount();
     const LONG kind = GetWindowLongA(button, GWL_STYLE) & 0x0F;
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) {
