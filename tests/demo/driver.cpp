@@ -52,33 +52,26 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
+BOOL CALLBACK KeepVisible(HWND window, LPARAM found) {
+  if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> VisibleChildren(HWND parent) {
   std::vector<HWND> children;
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM found) {
-        if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
+  EnumChildWindows(parent, KeepVisible, reinterpret_cast<LPARAM>(&children));
   return children;
 }
 
 std::vector<HWND> VisibleTopWindowsOf(DWORD process) {
-  struct TSearch {
-    DWORD process;
-    std::vector<HWND> windows;
-  } search{process, {}};
-  EnumWindows(
-      [](HWND window, LPARAM state) {
-        auto& s = *reinterpret_cast<TSearch*>(state);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s.process && IsWindowVisible(window)) s.windows.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.windows;
+  std::vector<HWND> windows;
+  EnumWindows(KeepVisible, reinterpret_cast<LPARAM>(&windows));
+  std::erase_if(windows, [process](HWND window) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return owner != process;
+  });
+  return windows;
 }
 
 // Nothing of the window or its controls is left to paint.
