@@ -364,8 +364,8 @@ TEST_F(WizardWindows, AnHtmlPageAndAFlashPageInTheLoop) {
                          {"<title>Welcome</title><h1>Welcome to Sample</h1><p>This wizard installs <b>Sample</b>."
                           "<ul><li>Fast<li>Small</ul><p><a href=\"page2.htm\">What is new</a>"});
   system.files.WriteFile(scratch + "movie.swf", {test::kMovie});
-  LoadFromScratch(6, "html");
-  LoadFromScratch(7, "movie");
+  LoadFromScratch(2, "html");
+  LoadFromScratch(3, "movie");
   std::string seen;
   {
     TUser user(controls, [&](TUser& u) {
@@ -375,8 +375,9 @@ TEST_F(WizardWindows, AnHtmlPageAndAFlashPageInTheLoop) {
       u.Click("movie.Next");
       seen = u.seen;
     });
-    Run({test::Set("PRODUCT", "Sample"), test::WizardLoop(), test::Dialog("html", "WIZARD"),
-         test::Dialog("movie", "WIZARD"), test::End()});
+    Run({test::Set("PRODUCT", "Sample"), test::WizardLoop(), test::Dialog("html", "WIZARD"),  // 2
+         test::Dialog("movie", "WIZARD"),                                                     // 3
+         test::End()});
   }
   EXPECT_EQ(seen, "htmlmovie");
   EXPECT_EQ(Value("WIZARD"), "NEXT");
