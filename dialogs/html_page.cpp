@@ -56,6 +56,12 @@ THotSpotTarget SplitHotSpot(std::string_view source) {
   return {std::string(source.substr(0, split)), std::string(source.substr(split + 1))};
 }
 
+THtmlPages::~THtmlPages() {
+  if (pending_) pending_->viewer->StopRefreshTimer();
+  for (const auto& filled : dialogs_)
+    filled.first->SetEvents(nullptr);
+}
+
 void THtmlPages::LoadHtmlPage(TDialogModel& dialog, const TControl& control, THtmlViewer& viewer) {
   dialogs_[&viewer] = &dialog;
   viewer.SetEvents(this);
@@ -101,7 +107,7 @@ bool THtmlPages::HotSpotClick(THtmlViewer& viewer, std::string_view source) {
 void THtmlPages::MetaRefresh(THtmlViewer& viewer, int delaySeconds, std::string_view url) {
   const std::string target = dialogFolder_ + RefreshFileName(url);
   if (!files_.FileExists(target)) return;
-  pending_ = TPendingRefresh{++lastRefresh_, target, viewer.CurrentFile()};
+  pending_ = TPendingRefresh{++lastRefresh_, &viewer, target, viewer.CurrentFile()};
   const auto found = dialogs_.find(&viewer);
   TDialogModel* dialog = found != dialogs_.end() ? found->second : nullptr;
   viewer.StartRefreshTimer(std::max(delaySeconds, 0) * 1000,

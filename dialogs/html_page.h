@@ -47,6 +47,8 @@ public:
   virtual void SetEvents(THtmlEvents* events) = 0;
   // The dialog's meta-refresh timer: calls `fired` once, after the delay.
   virtual void StartRefreshTimer(int milliseconds, std::function<void(THtmlViewer&)> fired) = 0;
+  // The timer stopped before it fired; nothing when none runs.
+  virtual void StopRefreshTimer() = 0;
 };
 
 // The viewers of a dialog window, by control.
@@ -87,6 +89,11 @@ public:
   // dialogFolder ends with a backslash.
   THtmlPages(TFileSystem& files, THotSpotActions& actions, std::string dialogFolder)
       : files_(files), actions_(actions), dialogFolder_(std::move(dialogFolder)) {}
+  // The viewers it filled outlive it: their handlers and the pending
+  // refresh, which call back into it, are taken away.
+  ~THtmlPages() override;
+  THtmlPages(const THtmlPages&) = delete;
+  THtmlPages& operator=(const THtmlPages&) = delete;
 
   // The fill: the viewer's handlers, and with Tag 1 its page.
   void LoadHtmlPage(TDialogModel& dialog, const TControl& control, THtmlViewer& viewer);
@@ -99,6 +106,7 @@ public:
 private:
   struct TPendingRefresh {
     std::uint64_t id = 0;
+    THtmlViewer* viewer = nullptr;  // whose timer runs
     std::string target;
     std::string shown;  // the file shown when it was asked for
   };
@@ -107,7 +115,7 @@ private:
   TFileSystem& files_;
   THotSpotActions& actions_;
   std::string dialogFolder_;
-  std::map<const THtmlViewer*, TDialogModel*> dialogs_;  // of the viewers filled
+  std::map<THtmlViewer*, TDialogModel*> dialogs_;  // of the viewers filled
   std::optional<TPendingRefresh> pending_;
   std::uint64_t lastRefresh_ = 0;
 };

@@ -406,6 +406,28 @@ void TPageBinding::ApplyTextRule(const TControl& control, std::string_view prope
 void TPageBinding::FillControl(const TControl& control, const TDestination& destination) {
   if (const TKind* kind = KindOf(control)) FillBoundControl(control, *kind, destination);
   FillProgressControl(dialog_, control, run_.Store());
+  ShowPageContent(control);
+}
+
+// The HTML page and the Flash movie; each ignores what is not its control.
+void TPageBinding::ShowPageContent(const TControl& control) {
+  if (services_.htmlPages != nullptr) {
+    if (THtmlViewer* viewer = page_.HtmlViewers().HtmlViewer(control)) {
+      services_.htmlPages->LoadHtmlPage(dialog_, control, *viewer);
+    }
+  }
+  if (services_.flashRegistrar != nullptr) {
+    ShowFlashMovie(dialog_, control, services_.dialogFolder,
+                   {services_.files, page_.FlashPlayers(), *services_.flashRegistrar, run_.Engine().messages,
+                    services_.systemFolder});
+  }
+}
+
+void TPageBinding::ReleasePageContent(const TControl& control) {
+  if (services_.htmlPages != nullptr) {
+    if (THtmlViewer* viewer = page_.HtmlViewers().HtmlViewer(control)) services_.htmlPages->ReleaseHtmlPage(*viewer);
+  }
+  if (services_.flashRegistrar != nullptr) ReleaseFlashMovie(control, page_.FlashPlayers());
 }
 
 void TPageBinding::FillBoundControl(const TControl& control, const TKind& kind, const TDestination& destination) {
@@ -457,6 +479,7 @@ void TPageBinding::Restore() {
   state_.restoredWindow = page_.Handle();
   const TPause pause(state_.bindingPaused);
   for (const TControl& control : dialog_.Controls()) {
+    ReleasePageContent(control);
     const TKind* kind = KindOf(control);
     if (kind == nullptr) continue;
     record_.handlers[IndexOf(control)] &= kind->handlersKept;

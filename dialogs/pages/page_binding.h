@@ -55,6 +55,8 @@ private:
   std::size_t IndexOf(const TControl& control) const;
   void FillControl(const TControl& control, const TDestination& destination);
   void FillBoundControl(const TControl& control, const TKind& kind, const TDestination& destination);
+  void ShowPageContent(const TControl& control);
+  void ReleasePageContent(const TControl& control);
   void FillDialogCaption();
   void ApplyTextRule(const TControl& control, std::string_view property, bool substitute);
   void FillEdit(const TControl& control, bool normalise);

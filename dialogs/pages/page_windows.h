@@ -10,6 +10,8 @@
 
 #include "core/message_box.h"
 #include "dialogs/controls/dialog_model.h"
+#include "dialogs/flash/flash_frame.h"
+#include "dialogs/html_page.h"
 #include "dialogs/pool/feature_controls.h"
 
 namespace corvane::dialogs {
@@ -47,6 +49,10 @@ public:
   virtual void FocusControl(const TControl& control) = 0;
   // What tree views and check lists show beyond their properties.
   virtual TFeatureControls& FeatureControls() = 0;
+  // The viewers of its THTMLViewer controls and the players of its Flash
+  // frames, which live as long as the window.
+  virtual THtmlViewers& HtmlViewers() = 0;
+  virtual TFlashPlayers& FlashPlayers() = 0;
   // A progress bar's marquee style, moving every 100 ms while on.
   virtual void SetMarquee(const TControl& bar, bool on) = 0;
 };

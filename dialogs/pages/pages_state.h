@@ -54,6 +54,10 @@ struct TPageServices {
   TFolderBrowser& browser;
   TFeatureModel* features = nullptr;  // none: feature trees, check lists and space texts stay as designed
   std::string dialogFolder = {};      // where the documents are, with a trailing backslash
+  THtmlPages* htmlPages = nullptr;    // none: HTML viewers stay as designed
+  // None: Flash frames stay as designed.
+  TServerRegistrar* flashRegistrar = nullptr;
+  std::string systemFolder = {};  // where a setup's Flash player is deployed, with a trailing backslash
 };
 
 }  // namespace corvane::dialogs

@@ -2,7 +2,6 @@
 // window, and the fields a display works with.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,11 +20,7 @@ struct TPoolTemplate {
 
   TDialogModel model;
   std::unique_ptr<TDialogWindow> window;  // made after the model, gone before it
-  bool metaRefreshEnabled = false;        // a page asked for a timed reload
-  bool refreshEnabled = true;             // the one-second refresh timer runs for the whole life
   bool mayClose = true;                   // false while shown
-  std::int32_t displayResult = 0;         // -1 while a modal display waits
-  std::string resultName;                 // the control that ended a display with code 8
   std::string rulesText;                  // the rules file's lines as comma text
 
   // The dialog file's name without folder: the key of its translations.

@@ -7,53 +7,14 @@
 #include <vector>
 
 #include "dialogs/forms/form_text_parser.h"
-#include "dialogs/html/html_view.h"
 #include "dialogs/html_page.h"
+#include "dialogs/tests/fake_html_viewer.h"
 #include "tests/support/fake_file_system.h"
 
 namespace corvane::test {
 namespace {
 
 using dialogs::TDialogModel;
-
-class TFakeViewer final : public dialogs::THtmlViewer {
-public:
-  void LoadFile(const std::string& path) override {
-    file = path;
-    shown = "file " + path;
-    title = titles[path];
-  }
-  void LoadText(std::string_view html) override {
-    file.clear();
-    shown = std::string(html);
-    title.clear();
-  }
-  std::string CurrentFile() const override { return file; }
-  std::string Title() const override { return title; }
-  std::string ResolveLink(std::string_view source) const override { return html::ResolveLink("C:\\Work\\", source); }
-  void SetEvents(dialogs::THtmlEvents* given) override { events = given; }
-  void StartRefreshTimer(int milliseconds, std::function<void(THtmlViewer&)> fired) override {
-    timers.push_back({milliseconds, std::move(fired)});
-  }
-  // The user clicked a link the handlers did not take.
-  void Follow(const std::string& page) { LoadFile("C:\\Work\\" + page); }
-  void FireTimer(std::size_t index) { timers.at(index).second(*this); }
-
-  std::string file;
-  std::string shown;
-  std::string title;
-  std::map<std::string, std::string> titles;
-  dialogs::THtmlEvents* events = nullptr;
-  std::vector<std::pair<int, std::function<void(THtmlViewer&)>>> timers;
-};
-
-class TFakeActions final : public dialogs::THotSpotActions {
-public:
-  void PlaySoundFile(const std::string& file) override { done.push_back("play " + file); }
-  void RunProgram(const std::string& commandLine) override { done.push_back("run " + commandLine); }
-  void OpenWithShell(const std::string& target) override { done.push_back("shell " + target); }
-  std::vector<std::string> done;
-};
 
 TDialogModel Page(std::string_view tag) {
   return TDialogModel(
@@ -182,6 +143,23 @@ TEST_F(HtmlPage, OnlyTheLatestRefreshAndOnlyToAFileThatExists) {
   EXPECT_EQ(viewer.file, "C:\\Work\\index.htm");
   viewer.FireTimer(1);
   EXPECT_EQ(viewer.file, "C:\\Work\\b.htm");
+}
+
+// The viewers outlive the pages in the engine: nothing of the pages may be
+// called after they are gone.
+TEST(HtmlPagesGone, TheViewersLoseTheirHandlersAndThePendingRefresh) {
+  TFakeFileSystem files;
+  TFakeActions actions;
+  TFakeViewer viewer;
+  files.files["C:\\Work\\page2.htm"] = "";
+  TDialogModel dialog = Page("1");
+  {
+    dialogs::THtmlPages pages(files, actions, "C:\\Work\\");
+    pages.LoadHtmlPage(dialog, *dialog.FindControl("Viewer"), viewer);
+    pages.MetaRefresh(viewer, 5, "page2.htm");
+  }
+  EXPECT_EQ(viewer.events, nullptr);
+  EXPECT_EQ(viewer.timersStopped, 1);
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ void TWinHtmlViewer::StartRefreshTimer(int milliseconds, std::function<void(THtm
   SetTimer(window_, kRefreshTimer, static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
 }
 
+void TWinHtmlViewer::StopRefreshTimer() {
+  KillTimer(window_, kRefreshTimer);
+  refreshFired_ = nullptr;
+}
+
 void TWinHtmlViewer::SetDefaultFont(const std::string& face, int points, int dpi) {
   html::TStyleBase base;
   base.font.face = face.empty() ? "Times New Roman" : face;

@@ -32,6 +32,7 @@ public:
   std::string ResolveLink(std::string_view source) const override;
   void SetEvents(dialogs::THtmlEvents* events) override { events_ = events; }
   void StartRefreshTimer(int milliseconds, std::function<void(THtmlViewer&)> fired) override;
+  void StopRefreshTimer() override;
 
   // The page's default font: DefFontName and DefFontSize (points).
   void SetDefaultFont(const std::string& face, int points, int dpi);

@@ -13,6 +13,7 @@
 #include "dialogs/pages/page_windows.h"
 #include "dialogs/pages/wizard_pages.h"
 #include "dialogs/pool/dialog_pool.h"
+#include "platform/dialogs/flash_players.h"
 #include "platform/dialogs/win_dialog_window.h"
 
 namespace corvane {
@@ -36,6 +37,8 @@ public:
   void Hide() override;
   void FocusControl(const dialogs::TControl& control) override;
   dialogs::TFeatureControls& FeatureControls() override { return window_; }
+  dialogs::THtmlViewers& HtmlViewers() override { return window_; }
+  dialogs::TFlashPlayers& FlashPlayers() override { return flashPlayers_; }
   void SetMarquee(const dialogs::TControl& bar, bool on) override;
 
   void Clicked(const dialogs::TControl& control) override;
@@ -50,6 +53,7 @@ private:
   dialogs::TPoolTemplate& instance_;
   TWinDialogWindow& window_;
   dialogs::TWizardPages& pages_;
+  TWinFlashPlayers flashPlayers_{window_};
 };
 
 // Made once the pages exist; every instance of the pool becomes a page the

@@ -4,6 +4,7 @@
 #include "dialogs/feature_commands.h"
 #include "installer/product_instance.h"
 #include "launcher/language_codes.h"
+#include "platform/system_library.h"
 #include "script/core_commands.h"
 
 namespace corvane {
@@ -34,7 +35,9 @@ TEngineCommands::TEngineCommands(TWindowsSystem& system, TFeatureModel& features
       applyCommands_({installer, installerSystem_, installerBoxes_, workers_, system.SetupSystem(), webMedia_.Step(),
                       instance, features, registration_, sourcePrompt_, LanguageIdentifier}),
       pageWindows_(pool),
-      pages_({pageWindows_, system.files, folderBrowser_, &features, pool.State().dialogFolder}) {
+      htmlPages_(system.files, hotSpotActions_, pool.State().dialogFolder),
+      pages_({pageWindows_, system.files, folderBrowser_, &features, pool.State().dialogFolder, &htmlPages_,
+              &flashRegistrar_, SystemFolder()}) {
   pageWindows_.ReportTo(pages_);
   RegisterCoreCommands(table_);
   RegisterStringCommands(table_, stringServices_);

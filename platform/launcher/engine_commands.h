@@ -12,6 +12,8 @@
 #include "dialogs/pool/dialog_pool.h"
 #include "platform/actions/windows_program_commands.h"
 #include "platform/actions/windows_service_commands.h"
+#include "platform/dialogs/flash_players.h"
+#include "platform/dialogs/win_hot_spot_actions.h"
 #include "platform/dialogs/win_page_windows.h"
 #include "platform/installer/win_apply_services.h"
 #include "platform/media/windows_archive_commands.h"
@@ -74,6 +76,9 @@ private:
   TApplyCommands applyCommands_;
   TWinPageWindows pageWindows_;
   TWinFolderBrowser folderBrowser_;
+  TWinHotSpotActions hotSpotActions_;
+  dialogs::THtmlPages htmlPages_;
+  TWinServerRegistrar flashRegistrar_;
   dialogs::TWizardPages pages_;
 };
 

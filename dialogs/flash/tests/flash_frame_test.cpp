@@ -9,6 +9,7 @@
 
 #include "core/message_table.h"
 #include "dialogs/flash/flash_frame.h"
+#include "dialogs/flash/tests/fake_flash.h"
 #include "dialogs/forms/form_text_parser.h"
 #include "tests/support/fake_file_system.h"
 
@@ -19,42 +20,8 @@ constexpr const char* kFolder = "C:\\Work\\";
 constexpr const char* kSystem = "C:\\Windows\\system32\\";
 constexpr const char* kFailed = "Unable to play Flash movie";
 
-// A 550 x 400 movie.
-constexpr char kMovieBytes[] = "FWS\x0a\x17\0\0\0\x78\x00\x05\x5f\x00\x00\x0f\xa0\x00\x00\x18\x01\x00\x40\x00";
-const std::string kMovie(kMovieBytes, sizeof(kMovieBytes) - 1);
-
-// The player is registered once a registration ran; it then loads the
-// movie whole unless told otherwise.
-class TFakeFlash final : public TFlashPlayers, public TServerRegistrar {
-public:
-  bool Create(const TControl&, const std::string& movie) override {
-    calls.push_back("create");
-    if (!registered) return false;
-    playing = movie;
-    return true;
-  }
-  int PercentLoaded(const TControl&) override { return playing.empty() ? 0 : percentLoaded; }
-  void Place(const TControl&, const TPlayerPlace& shown) override { place = shown; }
-  void SetLoop(const TControl&, bool on) override { loop = on; }
-  void Play(const TControl&) override { calls.push_back("play"); }
-  void Release(const TControl&) override {
-    if (!playing.empty()) calls.push_back("release");
-    playing.clear();
-  }
-  bool Register(const std::string& library) override {
-    calls.push_back("register " + library);
-    registered = registered || registers;
-    return registers;
-  }
-
-  bool registered = false;
-  bool registers = true;  // the library has its entry
-  int percentLoaded = 100;
-  std::string playing;
-  std::optional<TPlayerPlace> place;
-  std::optional<bool> loop;
-  std::vector<std::string> calls;
-};
+using test::kMovie;
+using test::TFakeFlash;
 
 TDialogModel Dialog(const std::string& frameProperties) {
   return TDialogModel(

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "dialogs/controls/dialog_rules.h"
+#include "dialogs/flash/tests/fake_flash.h"
 #include "dialogs/forms/form_text_parser.h"
 #include "dialogs/pages/page_windows.h"
 #include "dialogs/tests/fake_feature_controls.h"
+#include "dialogs/tests/fake_html_viewer.h"
 
 namespace corvane::test {
 
@@ -62,6 +64,8 @@ public:
     focused = control.Name();
   }
   dialogs::TFeatureControls& FeatureControls() override { return features; }
+  dialogs::THtmlViewers& HtmlViewers() override { return viewers; }
+  dialogs::TFlashPlayers& FlashPlayers() override { return flash; }
   void SetMarquee(const TControl&, bool on) override { marquee = on; }
 
   // The user moves the window.
@@ -81,6 +85,8 @@ public:
   bool focusFails = false;
   std::string focused;
   TFakeFeatureControls features;
+  TFakeViewers viewers;
+  TFakeFlash flash;  // also the registrar of its player
   std::optional<bool> marquee;
   std::vector<std::string> placements;
   std::function<void(TFakePage&)> onShow;

@@ -1,7 +1,8 @@
 // Feature and document pages through the fill and the user's events: the
 // tree and check list built from the feature model, the space texts
 // following the focused component, ticks and the state menu changing the
-// model, and the readme loaded after the binding.
+// model, the readme loaded after the binding, and the HTML page and the
+// Flash movie shown by the fill and released by the restore.
 #include <gtest/gtest.h>
 
 #include "dialogs/feature_tree.h"
@@ -114,6 +115,34 @@ TEST(PageDocuments, TheReadmeReplacesWhatTheBindingFilledInTheActiveLanguage) {
                       EXPECT_EQ(page.Read("Notes", "Lines"), "from the variable");
                     });
   }
+}
+
+TEST(PageMedia, TheFillShowsTheHtmlPageAndTheMovieTheRestoreReleasesThem) {
+  TPageRun run;
+  TFakeActions actions;
+  dialogs::THtmlPages html(run.files, actions, "C:\\Work\\");
+  TFakePage& page = run.windows.Add("0", "media.dfm",
+                                    "  object Html: THTMLViewer\n    Tag = 1\n  end\n"
+                                    "  object Movie: TFlashFrame\n    Tag = 1\n  end\n");
+  run.services.dialogFolder = "C:\\Work\\";
+  run.services.htmlPages = &html;
+  run.services.flashRegistrar = &page.flash;
+  run.services.systemFolder = "C:\\Windows\\system32\\";
+  run.files.Put("C:\\Work\\index.htm", "<p>Welcome");
+  run.files.Put("C:\\Work\\movie.swf", kMovie);
+  page.flash.registered = true;
+  run.WithBinding(page, {}, [&](TPageBinding& binding, TRunContext&) {
+    binding.Fill();
+    const TFakeViewer& viewer = page.viewers.viewers["Html"];
+    EXPECT_EQ(viewer.shown, "file C:\\Work\\index.htm");
+    EXPECT_EQ(viewer.events, &html);
+    EXPECT_EQ(page.flash.playing, "C:\\Work\\movie.swf");
+    EXPECT_EQ(page.flash.calls, (std::vector<std::string>{"create", "play"}));
+
+    binding.Restore();
+    EXPECT_EQ(viewer.events, nullptr);
+    EXPECT_EQ(page.flash.calls, (std::vector<std::string>{"create", "play", "release"}));
+  });
 }
 
 }  // namespace

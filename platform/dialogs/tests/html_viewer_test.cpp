@@ -157,6 +157,7 @@ protected:
   }
 
   void TearDown() override {
+    pages.reset();  // it takes its handlers from the viewers, which go with the pool
     pool.Destroy();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -18,10 +18,14 @@
 
 #include "core/message_table.h"
 #include "dialogs/feature_model.h"
+#include "dialogs/flash/tests/fake_flash.h"
 #include "dialogs/pages/tests/fake_pages.h"
 #include "dialogs/pages/wizard_pages.h"
+#include "platform/dialogs/html_viewer.h"
 #include "platform/dialogs/win_current_folder.h"
+#include "platform/dialogs/win_hot_spot_actions.h"
 #include "platform/dialogs/win_page_windows.h"
+#include "platform/system_library.h"
 #include "platform/system/windows_system.h"
 #include "platform/ui/window_kit.h"
 #include "script/core_commands.h"
@@ -154,6 +158,17 @@ protected:
   void Load(std::size_t key, const std::string& page) {
     const std::string file = test::FixturePath("dialogs/wizard_" + page + ".dfm");
     if (pool.Size() == 0) pool.Create(file.substr(0, file.rfind('\\')));
+    Add(key, page, file);
+  }
+  // A page copied with its rules into the scratch folder, which the pool
+  // then has as its dialog folder.
+  void LoadFromScratch(std::size_t key, const std::string& page) {
+    for (const char* suffix : {".dfm", ".dfm.kelf"})
+      CopyFileA(test::FixturePath("dialogs/" + page + suffix).c_str(), (scratch + page + suffix).c_str(), FALSE);
+    if (pool.Size() == 0) pool.Create(scratch);
+    Add(key, page, scratch + page + ".dfm");
+  }
+  void Add(std::size_t key, const std::string& page, const std::string& file) {
     pool.Load(std::to_string(key), file);
     dialogs::TPoolTemplate* instance = pool.Find(std::to_string(key));
     auto* window = dynamic_cast<TWinDialogWindow*>(instance->window.get());
@@ -176,6 +191,15 @@ protected:
     dialogs::RegisterPageCommands(commands, pages);
     pageWindows.ReportTo(pages);
   }
+  void TearDown() override { system.files.DeleteFolderTree(scratch); }
+  static std::string ScratchFolder() {
+    char temporary[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temporary);
+    const std::string folder =
+        std::string(temporary) + "corvane-wizard-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+  }
 
   TWindowsSystem system;
   const TMessageTable messages;
@@ -185,7 +209,12 @@ protected:
   TWinPageWindows pageWindows{pool};
   test::TFakeFolderBrowser browser;
   TFeatureModel features;
-  dialogs::TWizardPages pages{{pageWindows, system.files, browser, &features}};
+  const std::string scratch = ScratchFolder();  // the documents of pages loaded from it
+  TWinHotSpotActions hotSpotActions;
+  dialogs::THtmlPages htmlPages{system.files, hotSpotActions, scratch};
+  TWinServerRegistrar flashRegistrar;
+  dialogs::TWizardPages pages{
+      {pageWindows, system.files, browser, &features, scratch, &htmlPages, &flashRegistrar, SystemFolder()}};
   TCommandTable commands;
   test::TFakeSetupSystem setupSystem;
   test::TFakeProductStart product;
@@ -324,6 +353,40 @@ TEST_F(WizardWindows, ASilentRunGoesOnWithNextAndShowsNothing) {
   EXPECT_EQ(Value("WIZARD"), "NEXT");
   for (const char* page : {"welcome", "options", "progress"})
     EXPECT_FALSE(IsWindowVisible(controls[page])) << page;
+}
+
+// The fill shows index.htm of the dialog folder in the HTML page's viewer
+// and plays the movie in the Flash page's frames; no Flash player exists
+// here, so both frames say so. The restore before the next page leaves
+// what the viewer shows.
+TEST_F(WizardWindows, AnHtmlPageAndAFlashPageInTheLoop) {
+  system.files.WriteFile(scratch + "index.htm",
+                         {"<title>Welcome</title><h1>Welcome to Sample</h1><p>This wizard installs <b>Sample</b>."
+                          "<ul><li>Fast<li>Small</ul><p><a href=\"page2.htm\">What is new</a>"});
+  system.files.WriteFile(scratch + "movie.swf", {test::kMovie});
+  LoadFromScratch(2, "html");
+  LoadFromScratch(3, "movie");
+  std::string seen;
+  {
+    TUser user(controls, [&](TUser& u) {
+      u.On("html");
+      u.Click("html.Next");
+      u.On("movie");
+      u.Click("movie.Next");
+      seen = u.seen;
+    });
+    Run({test::Set("PRODUCT", "Sample"), test::WizardLoop(), test::Dialog("html", "WIZARD"),  // 2
+         test::Dialog("movie", "WIZARD"),                                                     // 3
+         test::End()});
+  }
+  EXPECT_EQ(seen, "htmlmovie");
+  EXPECT_EQ(Value("WIZARD"), "NEXT");
+  const TWinHtmlViewer* viewer = HtmlViewerOf(controls["html.Viewer"]);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->CurrentFile(), scratch + "index.htm");
+  EXPECT_EQ(viewer->Title(), "Welcome");
+  EXPECT_EQ(WindowText(controls["movie.Intro"]), "Unable to play Flash movie");
+  EXPECT_EQ(WindowText(controls["movie.Small"]), "Unable to play Flash movie");
 }
 
 }  // namespace
