@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -154,3 +155,14 @@ TEST_F(MediaDownloadTest, AFalseAnswerFromTheProgressCallbackStopsEitherDownload
 
 }  // namespace
 }  // namespace corvane
+
+// Wine's URL moniker leaves a thread behind that runs into its unloaded
+// library while the process unloads, and the crash debugger then hangs the
+// run; the results are in by then, so the program ends without unloading.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::fflush(nullptr);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+  return result;
+}
